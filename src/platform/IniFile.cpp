@@ -1,0 +1,289 @@
+#include "platform/IniFile.h"
+
+#include "platform/FileError.h"
+#include "platform/Numbers.h"
+#include "platform/TextFile.h"
+
+#include <QFileInfo>
+
+namespace tavilo::platform {
+
+namespace {
+
+QString fold(QStringView name)
+{
+    return name.trimmed().toString().toCaseFolded();
+}
+
+QString unquoted(QString value)
+{
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == u'"' || first == u'\'') && value.back() == first)
+            return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+} // namespace
+
+IniFile::IniFile(const QString &path)
+    : m_path(path)
+{
+    if (QFileInfo(path).isFile()) {
+        bool crlf = false;
+        const QStringList lines = readTextFileLines(path, &m_encoding, &crlf);
+        m_lineEnd = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        m_existed = true;
+        parse(lines.join(u'\n'));
+    } else {
+        parse(QString());
+    }
+}
+
+IniFile IniFile::fromText(const QString &text)
+{
+    IniFile ini;
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    ini.parse(normalised);
+    return ini;
+}
+
+void IniFile::parse(const QString &text)
+{
+    m_sections.clear();
+    m_sections.push_back(Section{});
+    if (!text.isEmpty()) {
+        const QStringList lines = text.split(u'\n');
+        for (const QString &raw : lines) {
+            const QStringView trimmed = QStringView(raw).trimmed();
+            if (trimmed.startsWith(u'[')) {
+                const qsizetype close = trimmed.indexOf(u']');
+                Section section;
+                section.header = raw;
+                section.name = (close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1))
+                                   .trimmed()
+                                   .toString();
+                m_sections.push_back(std::move(section));
+                continue;
+            }
+            Line line{raw, {}, {}};
+            const qsizetype equals = raw.indexOf(u'=');
+            if (equals > 0 && !trimmed.startsWith(u';')) {
+                line.key = QStringView(raw).left(equals).trimmed().toString();
+                line.value = unquoted(QStringView(raw).mid(equals + 1).trimmed().toString());
+            }
+            m_sections.back().lines.push_back(std::move(line));
+        }
+    }
+    reindex();
+}
+
+void IniFile::reindex()
+{
+    m_sectionIndex.clear();
+    for (int s = 0; s < int(m_sections.size()); ++s) {
+        Section &section = m_sections[s];
+        // QHash::insert replaces; walk backwards so that the first line wins.
+        section.keyIndex.clear();
+        for (int l = int(section.lines.size()) - 1; l >= 0; --l) {
+            const Line &line = section.lines[l];
+            if (!line.key.isEmpty())
+                section.keyIndex.insert(fold(line.key), l);
+        }
+    }
+    for (int s = int(m_sections.size()) - 1; s >= 1; --s) {
+        if (!m_sections[s].removed)
+            m_sectionIndex.insert(fold(m_sections[s].name), s);
+    }
+}
+
+const IniFile::Section *IniFile::section(QStringView name) const
+{
+    const auto it = m_sectionIndex.constFind(fold(name));
+    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
+}
+
+IniFile::Section *IniFile::section(QStringView name)
+{
+    const auto it = m_sectionIndex.constFind(fold(name));
+    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
+}
+
+IniFile::Section &IniFile::sectionForWrite(QStringView name)
+{
+    if (Section *existing = section(name))
+        return *existing;
+    // A new section goes at the end, separated from the previous text by a
+    // blank line as the classic profile functions do.
+    Section &last = m_sections.back();
+    const bool lastLineBlank = last.lines.empty() ? m_sections.size() == 1
+                                                  : last.lines.back().raw.trimmed().isEmpty();
+    if (!lastLineBlank)
+        last.lines.push_back(Line{});
+    Section created;
+    created.name = name.trimmed().toString();
+    created.header = QLatin1Char('[') + created.name + QLatin1Char(']');
+    m_sections.push_back(std::move(created));
+    m_sectionIndex.insert(fold(name), int(m_sections.size()) - 1);
+    return m_sections.back();
+}
+
+std::optional<QString> IniFile::find(QStringView sectionName, QStringView key) const
+{
+    const Section *s = section(sectionName);
+    if (!s)
+        return std::nullopt;
+    const auto it = s->keyIndex.constFind(fold(key));
+    if (it == s->keyIndex.cend())
+        return std::nullopt;
+    return s->lines[*it].value;
+}
+
+QString IniFile::value(QStringView section, QStringView key, const QString &defaultValue) const
+{
+    return find(section, key).value_or(defaultValue);
+}
+
+int IniFile::intValue(QStringView section, QStringView key, int defaultValue) const
+{
+    const auto text = find(section, key);
+    if (!text)
+        return defaultValue;
+    return parseInt(*text).value_or(defaultValue);
+}
+
+bool IniFile::boolValue(QStringView section, QStringView key, bool defaultValue) const
+{
+    const auto text = find(section, key);
+    if (!text)
+        return defaultValue;
+    const auto number = parseInt(*text);
+    return number ? *number != 0 : defaultValue;
+}
+
+bool IniFile::hasSection(QStringView name) const
+{
+    return section(name) != nullptr;
+}
+
+bool IniFile::hasKey(QStringView section, QStringView key) const
+{
+    return find(section, key).has_value();
+}
+
+QStringList IniFile::sectionNames() const
+{
+    QStringList names;
+    for (size_t s = 1; s < m_sections.size(); ++s) {
+        if (!m_sections[s].removed)
+            names << m_sections[s].name;
+    }
+    return names;
+}
+
+QStringList IniFile::keys(QStringView sectionName) const
+{
+    QStringList result;
+    if (const Section *s = section(sectionName)) {
+        for (const Line &line : s->lines) {
+            if (!line.key.isEmpty())
+                result << line.key;
+        }
+    }
+    return result;
+}
+
+void IniFile::setValue(QStringView sectionName, QStringView key, const QString &value)
+{
+    Section &s = sectionForWrite(sectionName);
+    const QString folded = fold(key);
+    const auto it = s.keyIndex.constFind(folded);
+    if (it != s.keyIndex.cend()) {
+        Line &line = s.lines[*it];
+        line.value = value;
+        line.raw = line.key + QLatin1Char('=') + value;
+        return;
+    }
+    // After the last key of the section, so trailing blank lines stay last.
+    int insertAt = 0;
+    for (int l = 0; l < int(s.lines.size()); ++l) {
+        if (!s.lines[l].raw.trimmed().isEmpty())
+            insertAt = l + 1;
+    }
+    const QString name = key.trimmed().toString();
+    s.lines.insert(s.lines.begin() + insertAt, Line{name + QLatin1Char('=') + value, name, value});
+    // Lines after the insertion point moved by one.
+    for (auto &index : s.keyIndex) {
+        if (index >= insertAt)
+            ++index;
+    }
+    s.keyIndex.insert(folded, insertAt);
+}
+
+void IniFile::setInt(QStringView section, QStringView key, int value)
+{
+    setValue(section, key, QString::number(value));
+}
+
+void IniFile::setBool(QStringView section, QStringView key, bool value)
+{
+    setValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::removeKey(QStringView sectionName, QStringView key)
+{
+    Section *s = section(sectionName);
+    if (!s)
+        return;
+    const auto it = s->keyIndex.constFind(fold(key));
+    if (it == s->keyIndex.cend())
+        return;
+    s->lines.erase(s->lines.begin() + *it);
+    reindex();
+}
+
+void IniFile::removeSection(QStringView sectionName)
+{
+    if (Section *s = section(sectionName)) {
+        s->removed = true;
+        s->lines.clear();
+        reindex();
+    }
+}
+
+QStringList IniFile::lines() const
+{
+    QStringList result;
+    for (size_t s = 0; s < m_sections.size(); ++s) {
+        const Section &section = m_sections[s];
+        if (section.removed)
+            continue;
+        if (s > 0)
+            result << section.header;
+        for (const Line &line : section.lines)
+            result << line.raw;
+    }
+    return result;
+}
+
+QString IniFile::toText() const
+{
+    const QString end = m_lineEnd.isEmpty() ? nativeLineEnd() : m_lineEnd;
+    QString text;
+    for (const QString &line : lines())
+        text += line + end;
+    return text;
+}
+
+void IniFile::save() const
+{
+    const QStringList all = lines();
+    TextEncoding encoding = m_encoding;
+    if (encode(all.join(u'\n'), encoding).unrepresentableAt >= 0)
+        encoding = TextEncoding::Utf8; // an ANSI file that now holds other characters
+    writeTextFile(m_path, all, encoding, m_lineEnd.isEmpty() ? nativeLineEnd() : m_lineEnd);
+}
+
+} // namespace tavilo::platform

@@ -1,0 +1,86 @@
+#include "platform/TextFile.h"
+
+#include "platform/FileError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace tavilo::platform {
+
+QByteArray readFileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw FileError(QStringLiteral("Impossible de lire \"%1\" : %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    return file.readAll();
+}
+
+void writeFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    const auto fail = [&] {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw FileError(QStringLiteral("Impossible d'enregistrer \"%1\" : %2")
+                            .arg(QDir::toNativeSeparators(path), reason));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        fail();
+    if (file.write(bytes) != bytes.size())
+        fail();
+    if (!file.commit()) {
+        throw FileError(QStringLiteral("Impossible d'enregistrer \"%1\" : %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+}
+
+void writeTextFile(const QString &path, const QStringList &lines, TextEncoding encoding,
+                   const QString &lineEnd)
+{
+    QString text;
+    for (const QString &line : lines) {
+        text += line;
+        text += lineEnd;
+    }
+    const EncodeResult encoded = encode(text, encoding);
+    if (encoded.unrepresentableAt >= 0) {
+        throw FileError(QStringLiteral("Impossible d'enregistrer \"%1\" : le caractère U+%2 "
+                                       "ne peut pas être écrit en %3")
+                            .arg(QDir::toNativeSeparators(path))
+                            .arg(uint(encoded.unrepresentable), 4, 16, QChar(u'0'))
+                            .arg(QString::fromLatin1(encodingName(encoding))));
+    }
+    writeFileBytes(path, encoded.bytes);
+}
+
+QStringList readTextFileLines(const QString &path, TextEncoding *encodingUsed, bool *crlf)
+{
+    const QByteArray bytes = readFileBytes(path);
+    const TextEncoding encoding = guessEncoding(bytes);
+    if (encodingUsed)
+        *encodingUsed = encoding;
+    if (crlf)
+        *crlf = bytes.contains("\r\n");
+    QString text = decode(bytes, encoding);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the final line end does not start another line
+    return lines;
+}
+
+QString nativeLineEnd()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("\r\n");
+#else
+    return QStringLiteral("\n");
+#endif
+}
+
+} // namespace tavilo::platform
