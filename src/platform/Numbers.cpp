@@ -12,12 +12,6 @@ namespace {
 
 std::optional<QChar> g_separatorOverride;
 
-// Leading and trailing blanks are tolerated, nothing else.
-QStringView trimmed(QStringView text)
-{
-    return text.trimmed();
-}
-
 } // namespace
 
 QChar decimalSeparator()
@@ -77,27 +71,57 @@ QString formatReal(double value, QChar separator)
     return text;
 }
 
-std::optional<double> parseReal(QStringView text)
+namespace {
+
+std::string_view trimBlanks(std::string_view text)
 {
-    const QStringView t = trimmed(text);
-    if (t.isEmpty() || t.size() > 64)
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Copies an ASCII text into a small buffer; false for anything longer than a
+// number can be or holding other characters.
+template <size_t N>
+bool toAscii(QStringView text, char (&buffer)[N], size_t &length)
+{
+    if (size_t(text.size()) >= N)
+        return false;
+    length = 0;
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7F)
+            return false;
+        buffer[length++] = char(c.unicode());
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<double> parseReal(std::string_view text)
+{
+    const std::string_view t = trimBlanks(text);
+    if (t.empty() || t.size() > 64)
         return std::nullopt;
     char buffer[72];
-    int n = 0;
-    qsizetype i = 0;
-    if (t[0] == u'+' || t[0] == u'-') {
-        if (t[0] == u'-')
+    size_t n = 0;
+    size_t i = 0;
+    if (t[0] == '+' || t[0] == '-') {
+        if (t[0] == '-')
             buffer[n++] = '-';
         ++i;
     }
-    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+    if (i == t.size() || t[i] == '+' || t[i] == '-')
         return std::nullopt;
     for (; i < t.size(); ++i) {
-        const char16_t c = t[i].unicode();
-        if (c == u',' || c == u'.')
+        const char c = t[i];
+        if (c == ',' || c == '.')
             buffer[n++] = '.';
-        else if ((c >= u'0' && c <= u'9') || c == u'e' || c == u'E' || c == u'+' || c == u'-')
-            buffer[n++] = char(c);
+        else if ((c >= '0' && c <= '9') || c == 'e' || c == 'E' || c == '+' || c == '-')
+            buffer[n++] = c;
         else
             return std::nullopt;
     }
@@ -108,32 +132,37 @@ std::optional<double> parseReal(QStringView text)
     return value;
 }
 
-std::optional<int> parseInt(QStringView text)
+std::optional<int> parseInt(std::string_view text)
 {
-    const QStringView t = trimmed(text);
-    if (t.isEmpty() || t.size() > 16)
+    std::string_view t = trimBlanks(text);
+    const bool plus = !t.empty() && t.front() == '+';
+    if (plus)
+        t.remove_prefix(1);
+    if (t.empty() || t.front() == '+' || (t.front() == '-' && (plus || t.size() == 1)))
         return std::nullopt;
-    char buffer[20];
-    int n = 0;
-    qsizetype i = 0;
-    if (t[0] == u'+' || t[0] == u'-') {
-        if (t[0] == u'-')
-            buffer[n++] = '-';
-        ++i;
-    }
-    if (i == t.size())
-        return std::nullopt;
-    for (; i < t.size(); ++i) {
-        const char16_t c = t[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        buffer[n++] = char(c);
-    }
     int value = 0;
-    const auto result = std::from_chars(buffer, buffer + n, value);
-    if (result.ec != std::errc() || result.ptr != buffer + n)
+    const auto result = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (result.ec != std::errc() || result.ptr != t.data() + t.size())
         return std::nullopt;
     return value;
+}
+
+std::optional<double> parseReal(QStringView text)
+{
+    char buffer[80];
+    size_t length = 0;
+    if (!toAscii(text.trimmed(), buffer, length))
+        return std::nullopt;
+    return parseReal(std::string_view(buffer, length));
+}
+
+std::optional<int> parseInt(QStringView text)
+{
+    char buffer[32];
+    size_t length = 0;
+    if (!toAscii(text.trimmed(), buffer, length))
+        return std::nullopt;
+    return parseInt(std::string_view(buffer, length));
 }
 
 QString notAnIntegerMessage(QStringView text)

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <string_view>
 
 namespace tavilo::platform {
 
@@ -31,8 +32,11 @@ QString formatReal(double value, QChar separator);
 
 // Reals are read back accepting either "," or "." so that documents move
 // between workstations with different regional settings.
+// Leading and trailing blanks are tolerated; nothing else but the number.
 std::optional<double> parseReal(QStringView text);
 std::optional<int> parseInt(QStringView text);
+std::optional<double> parseReal(std::string_view text);
+std::optional<int> parseInt(std::string_view text);
 
 // Throwing forms; the message names the offending text.
 double toReal(QStringView text);

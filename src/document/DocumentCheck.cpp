@@ -1,0 +1,223 @@
+#include "document/DocumentCheck.h"
+
+namespace tavilo::document {
+
+namespace {
+
+class Walker
+{
+public:
+    explicit Walker(QList<DocumentError> &errors)
+        : m_errors(errors)
+    {
+    }
+
+    template <class Read>
+    void read(Read &&readValue)
+    {
+        try {
+            readValue();
+        } catch (const DocumentError &error) {
+            m_errors.append(error);
+        }
+    }
+
+    // Reads each value through its typed getter.
+    template <class Node, class... Getters>
+    void values(const Node &node, Getters... getters)
+    {
+        (read([&] { (void)(node.*getters)(); }), ...);
+    }
+
+    template <class Node, class Getter>
+    void flag(const Node &node, const char *name, Getter getter)
+    {
+        read([&] {
+            const int value = (node.*getter)();
+            if (value != 0 && value != 1) {
+                m_errors.append(DocumentError(
+                    QStringLiteral("'%1' n'est pas un drapeau (0 ou 1 attendu) (attribut %2)")
+                        .arg(value)
+                        .arg(QString::fromLatin1(name)),
+                    node.path()));
+            }
+        });
+    }
+
+    // A single child: its absence is reported, its content walked.
+    template <class Child, class Node, class Visit>
+    void child(const Node &node, Child (Node::*getter)() const, Visit &&visit)
+    {
+        Child found;
+        read([&] { found = (node.*getter)(); });
+        if (!found.isNull())
+            visit(found);
+    }
+
+    void code(const TXMLCodeVariantType &variant)
+    {
+        for (int s = 0; s < CodeSectionCount; ++s) {
+            for (const TXMLCodeLineType line : variant.section(CodeSection(s)))
+                values(line, &TXMLCodeLineType::TEXT);
+        }
+    }
+
+    void function(const TXMLFONCTIONType &f)
+    {
+        values(f, &TXMLFONCTIONType::GENRE, &TXMLFONCTIONType::TITRE, &TXMLFONCTIONType::FICHIER,
+               &TXMLFONCTIONType::DUREE);
+        for (const auto slot : f.ENTREE())
+            values(slot, &TXMLSlotType::NOM);
+        for (const auto slot : f.SORTIE())
+            values(slot, &TXMLSlotType::NOM);
+        for (const auto slot : f.PARAM())
+            values(slot, &TXMLSlotType::NOM);
+        child(f, &TXMLFONCTIONType::ADBASIC, [&](const TXMLCodeVariantType &v) { code(v); });
+        child(f, &TXMLFONCTIONType::PASCAL, [&](const TXMLCodeVariantType &v) { code(v); });
+    }
+
+    void block(const TXMLBLOCType &b)
+    {
+        values(b, &TXMLBLOCType::NOM, &TXMLBLOCType::GENRE, &TXMLBLOCType::PARAM1,
+               &TXMLBLOCType::PARAM2, &TXMLBLOCType::PARAM3, &TXMLBLOCType::ADBASICCODE1,
+               &TXMLBLOCType::ADBASICCODE2, &TXMLBLOCType::DELPHICODE1, &TXMLBLOCType::DELPHICODE2,
+               &TXMLBLOCType::DUMMYNODEBLOC);
+        for (const TXMLFONCTIONType f : b.FONCTION())
+            function(f);
+        for (const TXMLBLOCType nested : b.BLOC())
+            block(nested);
+    }
+
+    void trialType(const TXMLSTType &st)
+    {
+        values(st, &TXMLSTType::NOM, &TXMLSTType::DUMMYNODEST);
+        flag(st, "FULLSCREEN", &TXMLSTType::FULLSCREEN);
+        flag(st, "STATUSBAR", &TXMLSTType::STATUSBAR);
+        for (const TXMLBLOCType b : st.BLOC())
+            block(b);
+        for (const auto item : st.LISTECANAUXENREG())
+            values(item, &TXMLListeCanauxEnregVisuType::NOMCANAL);
+        for (const auto item : st.LISTECANAUXVISU())
+            values(item, &TXMLListeCanauxEnregVisuType::NOMCANAL);
+        for (const TXMLListeGraphesType graph : st.GRAPHES()) {
+            values(graph, &TXMLListeGraphesType::GENRE, &TXMLListeGraphesType::TEMPSVISU,
+                   &TXMLListeGraphesType::YMIN, &TXMLListeGraphesType::YMAX,
+                   &TXMLListeGraphesType::XMIN, &TXMLListeGraphesType::XMAX);
+            flag(graph, "ECHELLEYAUTO", &TXMLListeGraphesType::ECHELLEYAUTO);
+            flag(graph, "ECHELLEXAUTO", &TXMLListeGraphesType::ECHELLEXAUTO);
+            for (const TXMLListeCourbesType curve : graph.COURBES()) {
+                values(curve, &TXMLListeCourbesType::NOMCANALORDO,
+                       &TXMLListeCourbesType::NOMCANALABSC, &TXMLListeCourbesType::COLOR);
+            }
+        }
+    }
+
+    void session(const TXMLSESSIONType &s)
+    {
+        values(s, &TXMLSESSIONType::NOM);
+        for (const TXMLESSAIType trial : s.ESSAI())
+            values(trial, &TXMLESSAIType::NOMST, &TXMLESSAIType::MODEDEM, &TXMLESSAIType::ETAT);
+    }
+
+private:
+    QList<DocumentError> &m_errors;
+};
+
+template <class List, class Visit>
+int forEachCounted(const List &list, Visit &&visit)
+{
+    int count = 0;
+    for (const auto item : list) {
+        visit(item);
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+CheckReport checkDocument(const TXMLROOTType &root)
+{
+    CheckReport report;
+    Walker walk(report.errors);
+    RootCounts &counts = report.counts;
+
+    walk.child(root, &TXMLROOTType::EXPERIENCE, [&](const TXMLEXPERIENCEType &e) {
+        walk.values(e, &TXMLEXPERIENCEType::FEG, &TXMLEXPERIENCEType::NBSESSIONS,
+                    &TXMLEXPERIENCEType::NOM, &TXMLEXPERIENCEType::DUMMYNODEEXPE);
+        for (const TXMLDESCRIPTIFType line : e.DESCRIPTIF())
+            walk.values(line, &TXMLDESCRIPTIFType::TEXT);
+    });
+    walk.child(root, &TXMLROOTType::CTRLEAN, [&](const TXMLCTRLEANType &c) {
+        walk.values(c, &TXMLCTRLEANType::AMPLITUDE, &TXMLCTRLEANType::SEDIFF);
+    });
+    walk.child(root, &TXMLROOTType::CTRLSAN,
+               [&](const TXMLCTRLSANType &c) { walk.values(c, &TXMLCTRLSANType::AMPLITUDE); });
+    walk.child(root, &TXMLROOTType::CTRLESNUM,
+               [&](const TXMLCTRLESNUMType &c) { walk.values(c, &TXMLCTRLESNUMType::FE); });
+
+    counts.EAN = forEachCounted(root.EAN(), [&](const TXMLEANType &c) {
+        walk.values(c, &TXMLEANType::NOM, &TXMLEANType::FE, &TXMLEANType::GAIN,
+                    &TXMLEANType::NUMERO, &TXMLEANType::UNITE, &TXMLEANType::AMIN,
+                    &TXMLEANType::AMAX, &TXMLEANType::UMIN, &TXMLEANType::UMAX,
+                    &TXMLEANType::TAILLETAMPON);
+    });
+    counts.SAN = forEachCounted(root.SAN(), [&](const TXMLSANType &c) {
+        walk.values(c, &TXMLSANType::NOM, &TXMLSANType::FE, &TXMLSANType::NUMERO,
+                    &TXMLSANType::TAILLETAMPON);
+    });
+    const auto digital = [&](const TXMLDigitalChannelType &c) {
+        walk.values(c, &TXMLDigitalChannelType::NOM, &TXMLDigitalChannelType::NUMERO,
+                    &TXMLDigitalChannelType::TAILLETAMPON);
+    };
+    counts.ENUM = forEachCounted(root.ENUM(), digital);
+    counts.SNUM = forEachCounted(root.SNUM(), digital);
+    counts.CANINT = forEachCounted(root.CANINT(), [&](const TXMLCANINTType &c) {
+        walk.values(c, &TXMLCANINTType::NOM, &TXMLCANINTType::GENRE, &TXMLCANINTType::FENUMPAR,
+                    &TXMLCANINTType::TAILLE, &TXMLCANINTType::FORMAT, &TXMLCANINTType::VALEUR,
+                    &TXMLCANINTType::TAILLETAMPON);
+        walk.flag(c, "PROPAG", &TXMLCANINTType::PROPAG);
+    });
+    counts.PSERIE = forEachCounted(root.PSERIE(), [&](const TXMLPSERIEType &c) {
+        walk.values(c, &TXMLPSERIEType::NUMERO, &TXMLPSERIEType::NOM, &TXMLPSERIEType::SYSTEME,
+                    &TXMLPSERIEType::BAUDRATE, &TXMLPSERIEType::NBBITDATA,
+                    &TXMLPSERIEType::NBBITSTOP, &TXMLPSERIEType::PARITE, &TXMLPSERIEType::FLUX,
+                    &TXMLPSERIEType::MODE, &TXMLPSERIEType::FREQUENCE,
+                    &TXMLPSERIEType::NBCAPTEURS, &TXMLPSERIEType::TAILLETAMPON);
+    });
+    counts.ST = forEachCounted(root.ST(), [&](const TXMLSTType &st) { walk.trialType(st); });
+    counts.SESSION = forEachCounted(root.SESSION(), [&](const TXMLSESSIONType &s) { walk.session(s); });
+    counts.SUJET = forEachCounted(root.SUJET(), [&](const TXMLSUJETType &subject) {
+        walk.values(subject, &TXMLSUJETType::NOM, &TXMLSUJETType::PARAMSFILEPATH);
+        for (const TXMLSESSIONType s : subject.SESSION())
+            walk.session(s);
+        for (const TXMLATTRIBUTType attribute : subject.ATTRIBUT())
+            walk.values(attribute, &TXMLATTRIBUTType::NOM, &TXMLATTRIBUTType::VALEUR);
+    });
+
+    walk.child(root, &TXMLROOTType::FORMATNOMFICHIERSSAVE,
+               [&](const TXMLFORMATNOMFICHIERSSAVEType &f) {
+                   walk.flag(f, "UseNOMCANAL", &TXMLFORMATNOMFICHIERSSAVEType::UseNOMCANAL);
+                   walk.flag(f, "UseNOMST", &TXMLFORMATNOMFICHIERSSAVEType::UseNOMST);
+                   walk.flag(f, "UseNOMSESSION", &TXMLFORMATNOMFICHIERSSAVEType::UseNOMSESSION);
+                   walk.flag(f, "UseNUMSESSION", &TXMLFORMATNOMFICHIERSSAVEType::UseNUMSESSION);
+                   walk.flag(f, "UseNUMESSAI", &TXMLFORMATNOMFICHIERSSAVEType::UseNUMESSAI);
+               });
+    return report;
+}
+
+QString countsLine(const RootCounts &c)
+{
+    return QStringLiteral("EAN=%1 SAN=%2 ENUM=%3 SNUM=%4 CANINT=%5 PSERIE=%6 ST=%7 SESSION=%8 SUJET=%9")
+        .arg(c.EAN)
+        .arg(c.SAN)
+        .arg(c.ENUM)
+        .arg(c.SNUM)
+        .arg(c.CANINT)
+        .arg(c.PSERIE)
+        .arg(c.ST)
+        .arg(c.SESSION)
+        .arg(c.SUJET);
+}
+
+} // namespace tavilo::document

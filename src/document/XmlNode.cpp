@@ -1,0 +1,127 @@
+#include "document/XmlNode.h"
+
+#include "platform/Numbers.h"
+
+#include <QStringList>
+
+#include <cstring>
+
+namespace tavilo::document {
+
+using platform::formatReal;
+
+QString missingNodeMessage(const QString &name)
+{
+    return QStringLiteral("Noeud \"%1\" non trouvé").arg(name);
+}
+
+QString XmlNode::path() const
+{
+    QStringList parts;
+    for (pugi::xml_node n = m_node; n && n.type() == pugi::node_element; n = n.parent()) {
+        const pugi::xml_node parent = n.parent();
+        QString part = QString::fromUtf8(n.name());
+        if (parent && parent.type() == pugi::node_element) {
+            int position = 1;
+            for (pugi::xml_node s = n.previous_sibling(n.name()); s; s = s.previous_sibling(n.name()))
+                ++position;
+            part += QStringLiteral("[%1]").arg(position);
+        }
+        parts.prepend(part);
+    }
+    return parts.join(u'/');
+}
+
+int XmlNode::childPosition() const
+{
+    int position = 0;
+    for (pugi::xml_node s = m_node.previous_sibling(); s; s = s.previous_sibling())
+        ++position;
+    return position;
+}
+
+void XmlNode::throwMissing(const char *name) const
+{
+    throw DocumentError(missingNodeMessage(QString::fromUtf8(name)), path());
+}
+
+QString XmlNode::textAttr(const char *name) const
+{
+    const pugi::xml_attribute attribute = m_node.attribute(name);
+    if (!attribute)
+        throwMissing(name);
+    return QString::fromUtf8(attribute.value());
+}
+
+void XmlNode::setTextAttr(const char *name, const QString &value)
+{
+    pugi::xml_attribute attribute = m_node.attribute(name);
+    if (!attribute)
+        attribute = m_node.append_attribute(name);
+    attribute.set_value(value.toUtf8().constData());
+    touch();
+}
+
+int XmlNode::intAttr(const char *name) const
+{
+    const pugi::xml_attribute attribute = m_node.attribute(name);
+    if (!attribute)
+        throwMissing(name);
+    const char *text = attribute.value();
+    if (const auto value = platform::parseInt(std::string_view(text, std::strlen(text))))
+        return *value;
+    throw DocumentError(platform::notAnIntegerMessage(QString::fromUtf8(text))
+                            + QStringLiteral(" (attribut %1)").arg(QString::fromUtf8(name)),
+                        path());
+}
+
+void XmlNode::setIntAttr(const char *name, int value)
+{
+    pugi::xml_attribute attribute = m_node.attribute(name);
+    if (!attribute)
+        attribute = m_node.append_attribute(name);
+    attribute.set_value(value);
+    touch();
+}
+
+double XmlNode::realAttr(const char *name) const
+{
+    const pugi::xml_attribute attribute = m_node.attribute(name);
+    if (!attribute)
+        throwMissing(name);
+    const char *text = attribute.value();
+    if (const auto value = platform::parseReal(std::string_view(text, std::strlen(text))))
+        return *value;
+    throw DocumentError(platform::notARealMessage(QString::fromUtf8(text))
+                            + QStringLiteral(" (attribut %1)").arg(QString::fromUtf8(name)),
+                        path());
+}
+
+void XmlNode::setRealAttr(const char *name, double value)
+{
+    setTextAttr(name, formatReal(value));
+}
+
+pugi::xml_node XmlNode::requiredChild(const char *name) const
+{
+    const pugi::xml_node child = m_node.child(name);
+    if (!child)
+        throwMissing(name);
+    return child;
+}
+
+QString XmlNode::childText(const char *name) const
+{
+    return QString::fromUtf8(requiredChild(name).text().get());
+}
+
+void XmlNode::setChildText(const char *name, const QString &value)
+{
+    pugi::xml_node child = m_node.child(name);
+    if (!child)
+        child = m_node.append_child(name);
+    child.text().set(value.toUtf8().constData());
+    touch();
+}
+
+} // namespace tavilo::document
