@@ -1,0 +1,51 @@
+#include "cli/Command.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <memory>
+
+namespace tavilo::cli {
+
+namespace {
+
+std::vector<std::unique_ptr<Command>> &registry()
+{
+    static std::vector<std::unique_ptr<Command>> commands;
+    return commands;
+}
+
+} // namespace
+
+bool registerCommand(Command command)
+{
+    registry().push_back(std::make_unique<Command>(std::move(command)));
+    return true;
+}
+
+const Command *findCommand(const QString &name)
+{
+    for (const auto &command : registry()) {
+        if (name == QLatin1String(command->name))
+            return command.get();
+    }
+    return nullptr;
+}
+
+QList<const Command *> commands()
+{
+    QList<const Command *> result;
+    for (const auto &command : registry())
+        result << command.get();
+    std::sort(result.begin(), result.end(),
+              [](const Command *a, const Command *b) { return qstrcmp(a->name, b->name) < 0; });
+    return result;
+}
+
+int usageError(const Command &command, Io &io)
+{
+    io.err << "usage : tavilo-cli " << command.name << ' ' << command.usage << '\n';
+    return 2;
+}
+
+} // namespace tavilo::cli
