@@ -1,0 +1,23 @@
+#pragma once
+
+namespace tavilo::shell {
+
+// What the main window asks of every page it hosts. A page reads the current
+// document (shell/CurrentDocument.h) and writes through to it at once; the
+// main window decides when it loads, clears and refreshes.
+class DocumentPage
+{
+public:
+    virtual ~DocumentPage() = default;
+
+    // A document was opened or created: fill every control from it.
+    virtual void loadFromDocument() = 0;
+    // The document was closed: empty every control.
+    virtual void clearPage() = 0;
+    // The page is being shown: refresh it from the document.
+    virtual void refreshOnShow() {}
+    // A tick of the main window's refresh timer (grid headings and the like).
+    virtual void refreshHeadings() {}
+};
+
+} // namespace tavilo::shell

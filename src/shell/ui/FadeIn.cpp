@@ -1,0 +1,42 @@
+#include "shell/ui/FadeIn.h"
+
+#include "shell/Configuration.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace tavilo::shell {
+
+void ShowAlphaBlending(QWidget *window)
+{
+    if (!programConfiguration().ShowAlphaBlending) {
+        window->setWindowOpacity(1.0);
+        return;
+    }
+    window->setWindowOpacity(0.0);
+    auto *timer = new QTimer(window);
+    timer->setInterval(100);
+    auto level = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, window, [window, timer, level] {
+        *level += 40;
+        if (*level >= 240) {
+            window->setWindowOpacity(1.0);
+            timer->stop();
+            timer->deleteLater();
+        } else {
+            window->setWindowOpacity(*level / 255.0);
+        }
+    });
+    timer->start();
+}
+
+int execFadingIn(QDialog *dialog)
+{
+    ShowAlphaBlending(dialog);
+    return dialog->exec();
+}
+
+} // namespace tavilo::shell
