@@ -56,31 +56,29 @@ public:
 
     void code(const TXMLCodeVariantType &variant)
     {
-        for (int s = 0; s < CodeSectionCount; ++s) {
-            for (const TXMLCodeLineType line : variant.section(CodeSection(s)))
-                values(line, &TXMLCodeLineType::TEXT);
-        }
+        variant.forEachLine(
+            [&](CodeSection, const TXMLCodeLineType &line) { values(line, &TXMLCodeLineType::TEXTView); });
     }
 
     void function(const TXMLFONCTIONType &f)
     {
-        values(f, &TXMLFONCTIONType::GENRE, &TXMLFONCTIONType::TITRE, &TXMLFONCTIONType::FICHIER,
+        values(f, &TXMLFONCTIONType::GENREView, &TXMLFONCTIONType::TITREView, &TXMLFONCTIONType::FICHIERView,
                &TXMLFONCTIONType::DUREE);
         for (const auto slot : f.ENTREE())
-            values(slot, &TXMLSlotType::NOM);
+            values(slot, &TXMLSlotType::NOMView);
         for (const auto slot : f.SORTIE())
-            values(slot, &TXMLSlotType::NOM);
+            values(slot, &TXMLSlotType::NOMView);
         for (const auto slot : f.PARAM())
-            values(slot, &TXMLSlotType::NOM);
+            values(slot, &TXMLSlotType::NOMView);
         child(f, &TXMLFONCTIONType::ADBASIC, [&](const TXMLCodeVariantType &v) { code(v); });
         child(f, &TXMLFONCTIONType::PASCAL, [&](const TXMLCodeVariantType &v) { code(v); });
     }
 
     void block(const TXMLBLOCType &b)
     {
-        values(b, &TXMLBLOCType::NOM, &TXMLBLOCType::GENRE, &TXMLBLOCType::PARAM1,
-               &TXMLBLOCType::PARAM2, &TXMLBLOCType::PARAM3, &TXMLBLOCType::ADBASICCODE1,
-               &TXMLBLOCType::ADBASICCODE2, &TXMLBLOCType::DELPHICODE1, &TXMLBLOCType::DELPHICODE2,
+        values(b, &TXMLBLOCType::NOMView, &TXMLBLOCType::GENREView, &TXMLBLOCType::PARAM1View,
+               &TXMLBLOCType::PARAM2View, &TXMLBLOCType::PARAM3View, &TXMLBLOCType::ADBASICCODE1View,
+               &TXMLBLOCType::ADBASICCODE2View, &TXMLBLOCType::DELPHICODE1View, &TXMLBLOCType::DELPHICODE2View,
                &TXMLBLOCType::DUMMYNODEBLOC);
         for (const TXMLFONCTIONType f : b.FONCTION())
             function(f);
@@ -90,33 +88,33 @@ public:
 
     void trialType(const TXMLSTType &st)
     {
-        values(st, &TXMLSTType::NOM, &TXMLSTType::DUMMYNODEST);
+        values(st, &TXMLSTType::NOMView, &TXMLSTType::DUMMYNODEST);
         flag(st, "FULLSCREEN", &TXMLSTType::FULLSCREEN);
         flag(st, "STATUSBAR", &TXMLSTType::STATUSBAR);
         for (const TXMLBLOCType b : st.BLOC())
             block(b);
         for (const auto item : st.LISTECANAUXENREG())
-            values(item, &TXMLListeCanauxEnregVisuType::NOMCANAL);
+            values(item, &TXMLListeCanauxEnregVisuType::NOMCANALView);
         for (const auto item : st.LISTECANAUXVISU())
-            values(item, &TXMLListeCanauxEnregVisuType::NOMCANAL);
+            values(item, &TXMLListeCanauxEnregVisuType::NOMCANALView);
         for (const TXMLListeGraphesType graph : st.GRAPHES()) {
-            values(graph, &TXMLListeGraphesType::GENRE, &TXMLListeGraphesType::TEMPSVISU,
+            values(graph, &TXMLListeGraphesType::GENREView, &TXMLListeGraphesType::TEMPSVISU,
                    &TXMLListeGraphesType::YMIN, &TXMLListeGraphesType::YMAX,
                    &TXMLListeGraphesType::XMIN, &TXMLListeGraphesType::XMAX);
             flag(graph, "ECHELLEYAUTO", &TXMLListeGraphesType::ECHELLEYAUTO);
             flag(graph, "ECHELLEXAUTO", &TXMLListeGraphesType::ECHELLEXAUTO);
             for (const TXMLListeCourbesType curve : graph.COURBES()) {
-                values(curve, &TXMLListeCourbesType::NOMCANALORDO,
-                       &TXMLListeCourbesType::NOMCANALABSC, &TXMLListeCourbesType::COLOR);
+                values(curve, &TXMLListeCourbesType::NOMCANALORDOView,
+                       &TXMLListeCourbesType::NOMCANALABSCView, &TXMLListeCourbesType::COLOR);
             }
         }
     }
 
     void session(const TXMLSESSIONType &s)
     {
-        values(s, &TXMLSESSIONType::NOM);
+        values(s, &TXMLSESSIONType::NOMView);
         for (const TXMLESSAIType trial : s.ESSAI())
-            values(trial, &TXMLESSAIType::NOMST, &TXMLESSAIType::MODEDEM, &TXMLESSAIType::ETAT);
+            values(trial, &TXMLESSAIType::NOMSTView, &TXMLESSAIType::MODEDEMView, &TXMLESSAIType::ETATView);
     }
 
 private:
@@ -144,55 +142,55 @@ CheckReport checkDocument(const TXMLROOTType &root)
 
     walk.child(root, &TXMLROOTType::EXPERIENCE, [&](const TXMLEXPERIENCEType &e) {
         walk.values(e, &TXMLEXPERIENCEType::FEG, &TXMLEXPERIENCEType::NBSESSIONS,
-                    &TXMLEXPERIENCEType::NOM, &TXMLEXPERIENCEType::DUMMYNODEEXPE);
+                    &TXMLEXPERIENCEType::NOMView, &TXMLEXPERIENCEType::DUMMYNODEEXPE);
         for (const TXMLDESCRIPTIFType line : e.DESCRIPTIF())
-            walk.values(line, &TXMLDESCRIPTIFType::TEXT);
+            walk.values(line, &TXMLDESCRIPTIFType::TEXTView);
     });
     walk.child(root, &TXMLROOTType::CTRLEAN, [&](const TXMLCTRLEANType &c) {
-        walk.values(c, &TXMLCTRLEANType::AMPLITUDE, &TXMLCTRLEANType::SEDIFF);
+        walk.values(c, &TXMLCTRLEANType::AMPLITUDEView, &TXMLCTRLEANType::SEDIFFView);
     });
     walk.child(root, &TXMLROOTType::CTRLSAN,
-               [&](const TXMLCTRLSANType &c) { walk.values(c, &TXMLCTRLSANType::AMPLITUDE); });
+               [&](const TXMLCTRLSANType &c) { walk.values(c, &TXMLCTRLSANType::AMPLITUDEView); });
     walk.child(root, &TXMLROOTType::CTRLESNUM,
                [&](const TXMLCTRLESNUMType &c) { walk.values(c, &TXMLCTRLESNUMType::FE); });
 
     counts.EAN = forEachCounted(root.EAN(), [&](const TXMLEANType &c) {
-        walk.values(c, &TXMLEANType::NOM, &TXMLEANType::FE, &TXMLEANType::GAIN,
-                    &TXMLEANType::NUMERO, &TXMLEANType::UNITE, &TXMLEANType::AMIN,
+        walk.values(c, &TXMLEANType::NOMView, &TXMLEANType::FE, &TXMLEANType::GAIN,
+                    &TXMLEANType::NUMERO, &TXMLEANType::UNITEView, &TXMLEANType::AMIN,
                     &TXMLEANType::AMAX, &TXMLEANType::UMIN, &TXMLEANType::UMAX,
                     &TXMLEANType::TAILLETAMPON);
     });
     counts.SAN = forEachCounted(root.SAN(), [&](const TXMLSANType &c) {
-        walk.values(c, &TXMLSANType::NOM, &TXMLSANType::FE, &TXMLSANType::NUMERO,
+        walk.values(c, &TXMLSANType::NOMView, &TXMLSANType::FE, &TXMLSANType::NUMERO,
                     &TXMLSANType::TAILLETAMPON);
     });
     const auto digital = [&](const TXMLDigitalChannelType &c) {
-        walk.values(c, &TXMLDigitalChannelType::NOM, &TXMLDigitalChannelType::NUMERO,
+        walk.values(c, &TXMLDigitalChannelType::NOMView, &TXMLDigitalChannelType::NUMERO,
                     &TXMLDigitalChannelType::TAILLETAMPON);
     };
     counts.ENUM = forEachCounted(root.ENUM(), digital);
     counts.SNUM = forEachCounted(root.SNUM(), digital);
     counts.CANINT = forEachCounted(root.CANINT(), [&](const TXMLCANINTType &c) {
-        walk.values(c, &TXMLCANINTType::NOM, &TXMLCANINTType::GENRE, &TXMLCANINTType::FENUMPAR,
-                    &TXMLCANINTType::TAILLE, &TXMLCANINTType::FORMAT, &TXMLCANINTType::VALEUR,
+        walk.values(c, &TXMLCANINTType::NOMView, &TXMLCANINTType::GENREView, &TXMLCANINTType::FENUMPAR,
+                    &TXMLCANINTType::TAILLE, &TXMLCANINTType::FORMATView, &TXMLCANINTType::VALEUR,
                     &TXMLCANINTType::TAILLETAMPON);
         walk.flag(c, "PROPAG", &TXMLCANINTType::PROPAG);
     });
     counts.PSERIE = forEachCounted(root.PSERIE(), [&](const TXMLPSERIEType &c) {
-        walk.values(c, &TXMLPSERIEType::NUMERO, &TXMLPSERIEType::NOM, &TXMLPSERIEType::SYSTEME,
+        walk.values(c, &TXMLPSERIEType::NUMERO, &TXMLPSERIEType::NOMView, &TXMLPSERIEType::SYSTEMEView,
                     &TXMLPSERIEType::BAUDRATE, &TXMLPSERIEType::NBBITDATA,
-                    &TXMLPSERIEType::NBBITSTOP, &TXMLPSERIEType::PARITE, &TXMLPSERIEType::FLUX,
-                    &TXMLPSERIEType::MODE, &TXMLPSERIEType::FREQUENCE,
+                    &TXMLPSERIEType::NBBITSTOP, &TXMLPSERIEType::PARITEView, &TXMLPSERIEType::FLUXView,
+                    &TXMLPSERIEType::MODEView, &TXMLPSERIEType::FREQUENCE,
                     &TXMLPSERIEType::NBCAPTEURS, &TXMLPSERIEType::TAILLETAMPON);
     });
     counts.ST = forEachCounted(root.ST(), [&](const TXMLSTType &st) { walk.trialType(st); });
     counts.SESSION = forEachCounted(root.SESSION(), [&](const TXMLSESSIONType &s) { walk.session(s); });
     counts.SUJET = forEachCounted(root.SUJET(), [&](const TXMLSUJETType &subject) {
-        walk.values(subject, &TXMLSUJETType::NOM, &TXMLSUJETType::PARAMSFILEPATH);
+        walk.values(subject, &TXMLSUJETType::NOMView, &TXMLSUJETType::PARAMSFILEPATHView);
         for (const TXMLSESSIONType s : subject.SESSION())
             walk.session(s);
         for (const TXMLATTRIBUTType attribute : subject.ATTRIBUT())
-            walk.values(attribute, &TXMLATTRIBUTType::NOM, &TXMLATTRIBUTType::VALEUR);
+            walk.values(attribute, &TXMLATTRIBUTType::NOMView, &TXMLATTRIBUTType::VALEURView);
     });
 
     walk.child(root, &TXMLROOTType::FORMATNOMFICHIERSSAVE,

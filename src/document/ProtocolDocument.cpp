@@ -3,6 +3,7 @@
 #include "platform/FileError.h"
 #include "platform/TextFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -73,12 +74,12 @@ qsizetype invalidUtf8At(const QByteArray &text)
     const qsizetype size = text.size();
     qsizetype i = 0;
     while (i < size) {
-        // Plain ASCII runs are the common case.
-        if (i + 8 <= size) {
-            quint64 block;
-            std::memcpy(&block, data + i, 8);
-            if ((block & 0x8080808080808080ULL) == 0) {
-                i += 8;
+        // Plain ASCII runs are the common case: test 32 bytes at a time.
+        if (i + 32 <= size) {
+            quint64 block[4];
+            std::memcpy(block, data + i, 32);
+            if (((block[0] | block[1] | block[2] | block[3]) & 0x8080808080808080ULL) == 0) {
+                i += 32;
                 continue;
             }
         }
@@ -136,20 +137,86 @@ QString parseStatusText(pugi::xml_parse_status status)
     }
 }
 
-class ByteArrayWriter : public pugi::xml_writer
+// Receives the UTF-8 text pugixml writes, piece by piece, and passes it on
+// in the document's encoding. A character the encoding cannot hold stops
+// the output (pugixml cannot be interrupted, so the rest is ignored and the
+// caller raises the error afterwards).
+class EncodingWriter : public pugi::xml_writer
 {
 public:
-    explicit ByteArrayWriter(QByteArray &out)
-        : m_out(out)
+    EncodingWriter(QIODevice &device, TextEncoding encoding)
+        : m_device(device)
+        , m_encoding(encoding)
     {
     }
+
     void write(const void *data, size_t size) override
     {
-        m_out.append(static_cast<const char *>(data), qsizetype(size));
+        if (m_failed)
+            return;
+        const auto *bytes = static_cast<const char *>(data);
+        if (m_encoding == TextEncoding::Utf8) {
+            put(QByteArrayView(bytes, qsizetype(size)));
+            return;
+        }
+        QByteArray text = m_carry + QByteArray::fromRawData(bytes, qsizetype(size));
+        // A multi-byte character cut at the end of a piece waits for the next one.
+        const qsizetype complete = completeUtf8Length(text);
+        m_carry = text.mid(complete);
+        text.truncate(complete);
+        const platform::EncodeResult encoded = platform::fromUtf8(text, m_encoding);
+        if (encoded.unrepresentableAt >= 0) {
+            m_failed = true;
+            m_unrepresentable = encoded.unrepresentable;
+            m_failureLine = m_line + encoded.bytes.count('\n');
+            return;
+        }
+        put(encoded.bytes);
+    }
+
+    void finish() const
+    {
+        if (m_unrepresentable) {
+            throw DocumentError(
+                QStringLiteral("Le caractère « %1 » (U+%2) ne peut pas être enregistré dans l'encodage "
+                               "%3 déclaré par le document (ligne %4)")
+                    .arg(QString::fromUcs4(&m_unrepresentable, 1))
+                    .arg(uint(m_unrepresentable), 4, 16, QChar(u'0'))
+                    .arg(QString::fromLatin1(platform::encodingName(m_encoding)))
+                    .arg(m_failureLine));
+        }
+        if (m_failed)
+            throw platform::FileError(QStringLiteral("Erreur d'écriture : %1").arg(m_device.errorString()));
     }
 
 private:
-    QByteArray &m_out;
+    void put(QByteArrayView bytes)
+    {
+        m_line += bytes.count('\n');
+        if (m_device.write(bytes.data(), bytes.size()) != bytes.size())
+            m_failed = true;
+    }
+
+    static qsizetype completeUtf8Length(const QByteArray &text)
+    {
+        const qsizetype size = text.size();
+        for (qsizetype back = 1; back <= 4 && back <= size; ++back) {
+            const auto byte = static_cast<unsigned char>(text[size - back]);
+            if ((byte & 0xC0) == 0x80)
+                continue; // a continuation byte: keep looking for the lead
+            const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            return length > back ? size - back : size;
+        }
+        return size;
+    }
+
+    QIODevice &m_device;
+    TextEncoding m_encoding;
+    QByteArray m_carry;
+    qsizetype m_line = 1;
+    bool m_failed = false;
+    char32_t m_unrepresentable = 0;
+    qsizetype m_failureLine = 0;
 };
 
 } // namespace
@@ -180,14 +247,16 @@ void ProtocolDocument::load(const QString &path)
     } catch (const platform::FileError &error) {
         throw DocumentError(error.message());
     }
-    loadFromBytes(bytes, path);
+    loadFromBytes(std::move(bytes), path);
 }
 
-void ProtocolDocument::loadFromBytes(const QByteArray &bytes, const QString &fileName)
+void ProtocolDocument::loadFromBytes(QByteArray bytes, const QString &fileName)
 {
     const QString where = fileName.isEmpty() ? QStringLiteral("Le document")
                                              : QStringLiteral("\"%1\"").arg(nativePath(fileName));
-    QByteArray text = bytes;
+    // The parse happens in place: owning the only copy of the text avoids a
+    // second one of the whole file.
+    QByteArray text = std::move(bytes);
     const bool bom = text.startsWith(kBom);
     if (bom)
         text.remove(0, 3);
@@ -234,34 +303,23 @@ void ProtocolDocument::loadFromBytes(const QByteArray &bytes, const QString &fil
     m_state.modified = false;
 }
 
-QByteArray ProtocolDocument::serialize() const
+void ProtocolDocument::writeTo(QIODevice &device) const
 {
-    QByteArray utf8;
-    ByteArrayWriter writer(utf8);
+    if (m_byteOrderMark)
+        device.write(kBom, 3);
+    EncodingWriter writer(device, m_encoding);
     m_dom->save(writer, indent(), pugi::format_indent | pugi::format_no_declaration,
                 pugi::encoding_utf8);
+    writer.finish();
+}
 
-    QByteArray out;
-    if (m_encoding == TextEncoding::Utf8) {
-        out = std::move(utf8);
-    } else {
-        platform::EncodeResult encoded = platform::fromUtf8(utf8, m_encoding);
-        if (encoded.unrepresentableAt >= 0) {
-            // Refuse rather than let a "?" replace the user's text.
-            const TextPosition at = positionOf(encoded.bytes, encoded.bytes.size());
-            throw DocumentError(
-                QStringLiteral("Le caractère « %1 » (U+%2) ne peut pas être enregistré dans l'encodage "
-                               "%3 déclaré par le document (ligne %4)")
-                    .arg(QString::fromUcs4(&encoded.unrepresentable, 1))
-                    .arg(uint(encoded.unrepresentable), 4, 16, QChar(u'0'))
-                    .arg(QString::fromLatin1(platform::encodingName(m_encoding)))
-                    .arg(at.line));
-        }
-        out = std::move(encoded.bytes);
-    }
-    if (m_byteOrderMark)
-        out.prepend(kBom);
-    return out;
+QByteArray ProtocolDocument::serialize() const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeTo(buffer);
+    return bytes;
 }
 
 void ProtocolDocument::save()
@@ -271,8 +329,9 @@ void ProtocolDocument::save()
 
 void ProtocolDocument::saveAs(const QString &path)
 {
-    const QByteArray bytes = serialize();
-    platform::writeFileBytes(path, bytes);
+    // Written straight into a temporary file beside the target, which
+    // replaces the target only once everything was written.
+    platform::writeFileWith(path, [this](QIODevice &device) { writeTo(device); });
     m_fileName = path;
     m_state.modified = false;
 }

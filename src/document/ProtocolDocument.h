@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QIODevice;
+
 namespace tavilo::document {
 
 // The one open protocol document: its DOM, its file name, its text encoding
@@ -28,7 +30,7 @@ public:
     // Throws DocumentError (file missing or unreadable, unsupported encoding,
     // not well-formed XML with line and column, no ROOT element).
     void load(const QString &path);
-    void loadFromBytes(const QByteArray &bytes, const QString &fileName = {});
+    void loadFromBytes(QByteArray bytes, const QString &fileName = {});
 
     // Throws (DocumentError for a character the encoding cannot hold,
     // platform::FileError when the file cannot be written).
@@ -37,6 +39,7 @@ public:
 
     // The document as it would be written, in its own encoding.
     QByteArray serialize() const;
+    void writeTo(QIODevice &device) const;
 
     void close();
     bool isOpen() const;

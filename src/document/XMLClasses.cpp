@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace tavilo::document {
 
 QString listIndexMessage(int index, int count)
@@ -30,6 +32,35 @@ const char *codeSectionName(CodeSection section)
         return "LIBRARY";
     }
     return "CODE";
+}
+
+std::optional<CodeSection> codeSectionOf(const char *elementName)
+{
+    // Called once per code line of large documents: pick the candidate by
+    // its first letters, then confirm with one comparison.
+    CodeSection candidate;
+    switch (elementName[0]) {
+    case 'I':
+        candidate = elementName[1] == 'N' ? CodeSection::INCLUDE : CodeSection::IMPORT;
+        break;
+    case 'V':
+        candidate = CodeSection::VAR;
+        break;
+    case 'L':
+        candidate = elementName[1] == 'O' ? CodeSection::LOWINIT : CodeSection::LIBRARY;
+        break;
+    case 'C':
+        candidate = CodeSection::CODE;
+        break;
+    case 'F':
+        candidate = elementName[1] == 'I' ? CodeSection::FINISH : CodeSection::FCTSSP;
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (std::strcmp(elementName, codeSectionName(candidate)) != 0)
+        return std::nullopt;
+    return candidate;
 }
 
 // ---------------------------------------------------------------- code

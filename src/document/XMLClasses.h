@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace tavilo::hardware {
 class TInfoCanaux;
 }
@@ -199,6 +201,8 @@ using TXMLLIBRARYTypeList = TXMLCodeLineTypeList;
 enum class CodeSection { INCLUDE, IMPORT, VAR, LOWINIT, CODE, FINISH, FCTSSP, LIBRARY };
 inline constexpr int CodeSectionCount = 8;
 const char *codeSectionName(CodeSection section);
+// The section an element name stands for, if any.
+std::optional<CodeSection> codeSectionOf(const char *elementName);
 
 // ADBASIC and PASCAL: the same eight sections for the two targets.
 class TXMLCodeVariantType : public XmlNode
@@ -220,6 +224,16 @@ public:
 
     // The lines of one section, in order.
     QStringList lines(CodeSection which) const;
+    // Visits every line of every section in one pass over the children, in
+    // document order: cheaper than eight section walks on a long function.
+    template <class Visit>
+    void forEachLine(Visit &&visit) const
+    {
+        for (pugi::xml_node child = m_node.first_child(); child; child = child.next_sibling()) {
+            if (const auto section = codeSectionOf(child.name()))
+                visit(*section, TXMLCodeLineType(child, m_state));
+        }
+    }
     void appendLine(CodeSection which, const QString &text);
     // Empties the eight sections.
     void clearSections();

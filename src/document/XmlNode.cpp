@@ -53,6 +53,14 @@ QString XmlNode::textAttr(const char *name) const
     return QString::fromUtf8(attribute.value());
 }
 
+QUtf8StringView XmlNode::textAttrView(const char *name) const
+{
+    const pugi::xml_attribute attribute = m_node.attribute(name);
+    if (!attribute)
+        throwMissing(name);
+    return QUtf8StringView(attribute.value());
+}
+
 void XmlNode::setTextAttr(const char *name, const QString &value)
 {
     pugi::xml_attribute attribute = m_node.attribute(name);

@@ -3,6 +3,7 @@
 #include "document/DocumentError.h"
 
 #include <QString>
+#include <QUtf8StringView>
 
 #include <pugixml.hpp>
 
@@ -54,6 +55,8 @@ public:
 
 protected:
     QString textAttr(const char *name) const;
+    // The attribute's text without a copy; valid until the attribute changes.
+    QUtf8StringView textAttrView(const char *name) const;
     void setTextAttr(const char *name, const QString &value);
     int intAttr(const char *name) const;
     void setIntAttr(const char *name, int value);
@@ -86,8 +89,12 @@ QString missingNodeMessage(const QString &name);
 
 // Typed accessors named after the attribute, so that code reads like the
 // document: ean.FE(), ean.setFE(500).
+// Text attributes also have a view accessor (ean.NOMView()) that reads the
+// text in place without a copy, for walks over large documents; the view is
+// valid until the attribute changes.
 #define TAVILO_XML_TEXT(Name)                                                                      \
     QString Name() const { return textAttr(#Name); }                                             \
+    QUtf8StringView Name##View() const { return textAttrView(#Name); }                           \
     void set##Name(const QString &value) { setTextAttr(#Name, value); }
 
 #define TAVILO_XML_INT(Name)                                                                       \

@@ -15,10 +15,26 @@ QByteArray readFileBytes(const QString &path)
         throw FileError(QStringLiteral("Impossible de lire \"%1\" : %2")
                             .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
-    return file.readAll();
+    // One exact-size read: the text of a large document is read once and
+    // parsed in place, so no spare copy or capacity is wanted.
+    const qint64 size = file.size();
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 got = file.read(bytes.data() + done, size - done);
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    if (done != size) {
+        // The file changed under us or cannot be read to its end: take what is there.
+        bytes.truncate(qsizetype(std::max<qint64>(done, 0)));
+        bytes += file.readAll();
+    }
+    return bytes;
 }
 
-void writeFileBytes(const QString &path, const QByteArray &bytes)
+void writeFileWith(const QString &path, const std::function<void(QIODevice &)> &produce)
 {
     QSaveFile file(path);
     const auto fail = [&] {
@@ -29,12 +45,18 @@ void writeFileBytes(const QString &path, const QByteArray &bytes)
     };
     if (!file.open(QIODevice::WriteOnly))
         fail();
-    if (file.write(bytes) != bytes.size())
+    produce(file); // an exception here drops the temporary file
+    if (!file.commit())
         fail();
-    if (!file.commit()) {
-        throw FileError(QStringLiteral("Impossible d'enregistrer \"%1\" : %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
+}
+
+void writeFileBytes(const QString &path, const QByteArray &bytes)
+{
+    writeFileWith(path, [&](QIODevice &device) {
+        if (device.write(bytes) != bytes.size())
+            throw FileError(QStringLiteral("Impossible d'enregistrer \"%1\" : %2")
+                                .arg(QDir::toNativeSeparators(path), device.errorString()));
+    });
 }
 
 void writeTextFile(const QString &path, const QStringList &lines, TextEncoding encoding,

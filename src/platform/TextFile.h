@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QIODevice;
+
 namespace tavilo::platform {
 
 // Whole-file reads and safe writes. A write goes to a temporary file beside
@@ -13,6 +17,9 @@ namespace tavilo::platform {
 // previous file as it was. Failures throw FileError with the reason.
 QByteArray readFileBytes(const QString &path);
 void writeFileBytes(const QString &path, const QByteArray &bytes);
+// The same safe write for content produced piece by piece: `produce` writes
+// into the temporary file; if it throws, the target is left untouched.
+void writeFileWith(const QString &path, const std::function<void(QIODevice &)> &produce);
 
 // Text with the given encoding and line end; a character the encoding cannot
 // hold throws FileError rather than being replaced.
