@@ -3,9 +3,77 @@
 #include "lockserver/proto/LockProtocol.h"
 #include "lockserver/proto/UdpSocket.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <map>
+
 namespace tavilo::lockserver {
 
 namespace proto = tavilo::lockserver::proto;
+
+namespace {
+
+// Passes the state machine's display events on to the window. Lamp changes
+// are held back and sent together, the last colour of each line only, at most
+// once per LampIntervalMs; a line created or removed first sends what is held,
+// so the window sees every line's events in their order.
+class DisplayReports
+{
+public:
+    explicit DisplayReports(TServerThread &thread)
+        : m_thread(thread)
+    {
+        m_sinceSent.start();
+    }
+
+    void add(const DisplayEvent &event)
+    {
+        switch (event.kind) {
+        case DisplayEvent::Kind::LineCreated:
+            sendLamps();
+            emit m_thread.lineCreated(event.line, event.key);
+            break;
+        case DisplayEvent::Kind::LampChanged:
+            m_lamps[event.line] = event.lamp;
+            break;
+        case DisplayEvent::Kind::LineRemoved:
+            sendLamps();
+            emit m_thread.lineRemoved(event.line);
+            break;
+        }
+    }
+
+    // Sends the held lamps when their time has come.
+    void sendDue()
+    {
+        if (!m_lamps.empty() && m_sinceSent.elapsed() >= TServerThread::LampIntervalMs)
+            sendLamps();
+    }
+
+    // How long the worker may sleep before held lamps are due.
+    int maxWaitMs(int slice) const
+    {
+        if (m_lamps.empty())
+            return slice;
+        return int(std::clamp<qint64>(TServerThread::LampIntervalMs - m_sinceSent.elapsed(), 0, slice));
+    }
+
+private:
+    void sendLamps()
+    {
+        for (const auto &[line, lamp] : m_lamps)
+            emit m_thread.lampChanged(line, lamp);
+        m_lamps.clear();
+        m_sinceSent.restart();
+    }
+
+    TServerThread &m_thread;
+    std::map<int, Lamp> m_lamps;
+    QElapsedTimer m_sinceSent;
+};
+
+} // namespace
 
 TServerThread::TServerThread(quint32 address, quint16 configuredPort, QObject *parent)
     : QThread(parent)
@@ -23,21 +91,6 @@ void TServerThread::requestStop()
 void TServerThread::abandon()
 {
     m_abandoned.store(true);
-}
-
-void TServerThread::publish(const DisplayEvent &event)
-{
-    switch (event.kind) {
-    case DisplayEvent::Kind::LineCreated:
-        emit lineCreated(event.line, event.key);
-        break;
-    case DisplayEvent::Kind::LampChanged:
-        emit lampChanged(event.line, event.lamp);
-        break;
-    case DisplayEvent::Kind::LineRemoved:
-        emit lineRemoved(event.line);
-        break;
-    }
 }
 
 void TServerThread::run()
@@ -65,6 +118,7 @@ void TServerThread::run()
     emit listening(proto::formatIpv4(local.address), local.port);
 
     LockArbiter arbiter;
+    DisplayReports display(*this);
     proto::Datagram datagram;
     for (;;) {
         int error = 0;
@@ -75,7 +129,7 @@ void TServerThread::run()
             if (outcome.reply && outcome.replyFirst)
                 socket.sendTo(datagram.from, static_cast<unsigned char>(*outcome.reply));
             if (outcome.event)
-                publish(*outcome.event);
+                display.add(*outcome.event);
             // A reply that cannot be sent is lost like any datagram: the
             // client's reply timeout covers it.
             if (outcome.reply && !outcome.replyFirst)
@@ -85,7 +139,7 @@ void TServerThread::run()
         case proto::UdpSocket::ReceiveStatus::NothingWaiting:
             // Sleep until a datagram comes rather than spinning on the socket;
             // the slice bounds how late a stop request is seen.
-            if (socket.waitReadable(WaitSliceMs, error) == proto::UdpSocket::WaitStatus::Failed) {
+            if (socket.waitReadable(display.maxWaitMs(WaitSliceMs), error) == proto::UdpSocket::WaitStatus::Failed) {
                 emit failed(QStringLiteral("recvfrom erreur") + QString::number(error));
                 return;
             }
@@ -100,6 +154,7 @@ void TServerThread::run()
             return;
         }
 
+        display.sendDue();
         if (m_abandoned.load())
             return;
         if (m_stopRequested.exchange(false)) {

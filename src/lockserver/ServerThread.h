@@ -33,6 +33,11 @@ public:
     // stop request again.
     static constexpr int WaitSliceMs = 50;
 
+    // Lamp changes reach the window at most this often (25 times a second):
+    // a workstation cycling fast would otherwise queue tens of thousands of
+    // repaints a second on the user-interface thread. Lines appear and go at once.
+    static constexpr int LampIntervalMs = 40;
+
 signals:
     // The socket is bound: the server is reachable on this address and wire port.
     void listening(const QString &address, quint16 wirePort);
@@ -48,8 +53,6 @@ protected:
     void run() override;
 
 private:
-    void publish(const DisplayEvent &event);
-
     const quint32 m_address;
     const quint16 m_configuredPort;
     std::atomic<bool> m_stopRequested{false};

@@ -83,6 +83,14 @@ public:
         return hasLocked(prefix);
     }
 
+    // Waits until the latest report is this one.
+    bool waitForLast(const std::string &report, int timeoutMs = ReplyTimeoutMs)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [&] { return !m_reports.empty() && m_reports.back() == report; });
+    }
+
     std::vector<std::string> reports()
     {
         std::lock_guard lock(m_mutex);

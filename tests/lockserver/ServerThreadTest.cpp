@@ -24,18 +24,45 @@ TEST(ServerThread, ServesOneClientNamedByItsStoredPort)
     ASSERT_TRUE(server.start());
     UdpTestClient client(server.wirePort());
     ASSERT_TRUE(client.isOk());
+    const std::string key = client.key().toStdString();
 
-    EXPECT_EQ(client.askAll("CALLEL"), "111011");
+    EXPECT_EQ(client.askAll("CA"), "11");
+    EXPECT_TRUE(server.waitFor("created 0 " + key));
+    EXPECT_EQ(client.askAll("LL"), "10");
+    EXPECT_TRUE(server.waitFor("lamp 0 red"));
+    EXPECT_EQ(client.askAll("EL"), "11");
     EXPECT_EQ(client.askAll("EID"), "111");
     ASSERT_TRUE(server.waitFor("removed"));
 
-    const std::string key = client.key().toStdString();
-    EXPECT_EQ(withoutListening(server.reports()),
-              (std::vector<std::string>{"created 0 " + key, "lamp 0 red", "lamp 0 green", "lamp 0 red",
-                                        "lamp 0 green", "removed 0"}));
+    // Lamp changes may be merged, but the line ends with the colour of its
+    // last change, before it goes.
+    const auto reports = withoutListening(server.reports());
+    ASSERT_GE(reports.size(), 4u);
+    EXPECT_EQ(reports.front(), "created 0 " + key);
+    EXPECT_EQ(reports[1], "lamp 0 red");
+    EXPECT_EQ(reports[reports.size() - 2], "lamp 0 green");
+    EXPECT_EQ(reports.back(), "removed 0");
 
     server.thread().requestStop();
     EXPECT_TRUE(server.finished());
+}
+
+// A workstation cycling fast: the window is told the final colour, never a
+// stale one after it.
+TEST(ServerThread, MergedLampsKeepTheLastColour)
+{
+    ServerHarness server;
+    ASSERT_TRUE(server.start());
+    UdpTestClient client(server.wirePort());
+    ASSERT_EQ(client.askAll("CA"), "11");
+    std::string cycles;
+    for (int i = 0; i < 200; ++i)
+        cycles += "LE";
+    ASSERT_EQ(client.askAll(cycles), std::string(400, '1'));
+    ASSERT_EQ(client.askAll("L"), "1");
+
+    EXPECT_TRUE(server.waitForLast("lamp 0 red"));
+    EXPECT_EQ(client.askAll("ED"), "11");
 }
 
 TEST(ServerThread, AnswersNeitherOtherBytesNorStrangers)
