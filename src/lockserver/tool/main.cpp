@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
         "Envoie au serveur de verrou chaque lettre de SEQUENCE (C, A, L, E, I, D ...) depuis un même socket\n"
         "et affiche chaque réponse sur une ligne : 1, 0 ou timeout."));
     parser.addHelpOption();
-    const QCommandLineOption serverOption(QStringLiteral("server"), QStringLiteral("Adresse IPv4 du serveur."),
+    const QCommandLineOption serverOption(QStringLiteral("server"), QStringLiteral("Adresse IPv4 du serveur (défaut 127.0.0.1)."),
                                           QStringLiteral("ADRESSE"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption portOption(QStringLiteral("port"),
                                         QStringLiteral("Port du serveur, tel que le configurent les postes (défaut 1000)."),
