@@ -4,7 +4,6 @@
 
 #include <QStringList>
 
-#include <cstring>
 
 namespace tavilo::document {
 
@@ -47,62 +46,63 @@ void XmlNode::throwMissing(const char *name) const
 
 QString XmlNode::textAttr(const char *name) const
 {
+    return QString::fromUtf8(rawAttr(name));
+}
+
+const char *XmlNode::rawAttr(const char *name) const
+{
     const pugi::xml_attribute attribute = m_node.attribute(name);
     if (!attribute)
         throwMissing(name);
-    return QString::fromUtf8(attribute.value());
+    return attribute.value();
+}
+
+pugi::xml_attribute XmlNode::writableAttr(const char *name)
+{
+    pugi::xml_attribute attribute = m_node.attribute(name);
+    if (!attribute)
+        attribute = m_node.append_attribute(name);
+    touch();
+    return attribute;
+}
+
+void XmlNode::throwNotConverted(const char *name, const char *text,
+                                QString (*message)(QStringView)) const
+{
+    throw DocumentError(message(QString::fromUtf8(text))
+                            + QStringLiteral(" (attribut %1)").arg(QString::fromUtf8(name)),
+                        path());
 }
 
 QUtf8StringView XmlNode::textAttrView(const char *name) const
 {
-    const pugi::xml_attribute attribute = m_node.attribute(name);
-    if (!attribute)
-        throwMissing(name);
-    return QUtf8StringView(attribute.value());
+    return QUtf8StringView(rawAttr(name));
 }
 
 void XmlNode::setTextAttr(const char *name, const QString &value)
 {
-    pugi::xml_attribute attribute = m_node.attribute(name);
-    if (!attribute)
-        attribute = m_node.append_attribute(name);
-    attribute.set_value(value.toUtf8().constData());
-    touch();
+    writableAttr(name).set_value(value.toUtf8().constData());
 }
 
 int XmlNode::intAttr(const char *name) const
 {
-    const pugi::xml_attribute attribute = m_node.attribute(name);
-    if (!attribute)
-        throwMissing(name);
-    const char *text = attribute.value();
-    if (const auto value = platform::parseInt(std::string_view(text, std::strlen(text))))
+    const char *text = rawAttr(name);
+    if (const auto value = platform::parseInt(std::string_view(text)))
         return *value;
-    throw DocumentError(platform::notAnIntegerMessage(QString::fromUtf8(text))
-                            + QStringLiteral(" (attribut %1)").arg(QString::fromUtf8(name)),
-                        path());
+    throwNotConverted(name, text, platform::notAnIntegerMessage);
 }
 
 void XmlNode::setIntAttr(const char *name, int value)
 {
-    pugi::xml_attribute attribute = m_node.attribute(name);
-    if (!attribute)
-        attribute = m_node.append_attribute(name);
-    attribute.set_value(value);
-    touch();
+    writableAttr(name).set_value(value);
 }
 
 double XmlNode::realAttr(const char *name) const
 {
-    const pugi::xml_attribute attribute = m_node.attribute(name);
-    if (!attribute)
-        throwMissing(name);
-    const char *text = attribute.value();
-    if (const auto value = platform::parseReal(std::string_view(text, std::strlen(text))))
+    const char *text = rawAttr(name);
+    if (const auto value = platform::parseReal(std::string_view(text)))
         return *value;
-    throw DocumentError(platform::notARealMessage(QString::fromUtf8(text))
-                            + QStringLiteral(" (attribut %1)").arg(QString::fromUtf8(name)),
-                        path());
+    throwNotConverted(name, text, platform::notARealMessage);
 }
 
 void XmlNode::setRealAttr(const char *name, double value)

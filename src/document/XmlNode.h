@@ -79,6 +79,16 @@ protected:
 
     [[noreturn]] void throwMissing(const char *name) const;
 
+private:
+    // The attribute's text, or "Noeud "name" non trouvé".
+    const char *rawAttr(const char *name) const;
+    // The attribute, created when absent; the document is marked modified.
+    pugi::xml_attribute writableAttr(const char *name);
+    [[noreturn]] void throwNotConverted(const char *name, const char *text,
+                                       QString (*message)(QStringView)) const;
+
+protected:
+
     pugi::xml_node m_node;
     DomState *m_state = nullptr;
 };
