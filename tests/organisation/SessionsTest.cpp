@@ -190,8 +190,9 @@ TEST(SessionClipboard, PastingTrialsStopsAtTheEndOfTheDestination)
         int row = 0;
         for (const TXMLESSAIType trial : destination.ESSAI()) {
             const bool written = row >= c.destFirst && row < c.destFirst + c.written;
-            if (written)
+            if (written) {
                 EXPECT_EQ(trial.ETAT(), TrialNotDone) << "row " << row;
+            }
             ++row;
         }
     }
