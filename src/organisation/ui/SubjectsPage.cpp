@@ -110,14 +110,17 @@ SubjectPlaces SubjectsPage::places() const
 
 void SubjectsPage::reload()
 {
+    refreshList();
+    showSubject();
+}
+
+void SubjectsPage::refreshList()
+{
     fillList();
     if (m_currentSubject >= m_list->count())
         m_currentSubject = -1;
-    {
-        const QScopedValueRollback guard(m_filling, true);
-        m_list->setCurrentRow(m_currentSubject);
-    }
-    showSubject();
+    const QScopedValueRollback guard(m_filling, true);
+    m_list->setCurrentRow(m_currentSubject);
 }
 
 void SubjectsPage::clear()
@@ -204,7 +207,9 @@ void SubjectsPage::addSubject()
         return;
     if (guarded(this, [this, &dialog] { organisation::addSubject(root(), dialog.name(), places()); }))
         notifyInspection();
-    reload();
+    // The subject shown stays as it is: showing it again would repeat the
+    // messages about its parameter file.
+    refreshList();
 }
 
 void SubjectsPage::renameSubject()

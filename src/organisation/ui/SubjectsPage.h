@@ -43,6 +43,8 @@ public:
 
 private:
     void fillList();
+    // The list again, the same subject selected, without showing it anew.
+    void refreshList();
     void showSubject();
     void hideParameters();
     SubjectPlaces places() const;
