@@ -1,0 +1,39 @@
+#pragma once
+
+#include "shell/ui/DocumentPage.h"
+
+#include <QWidget>
+
+class QTabWidget;
+
+namespace tavilo::organisation {
+
+class SessionsPage;
+class SubjectsPage;
+
+// "Organisation (F4)": the sessions and trials of the experiment and its
+// subjects, on two sub-pages. The main window hosts it through the
+// DocumentPage interface; it reads the current document itself.
+class OrgaFrame : public QWidget, public shell::DocumentPage
+{
+    Q_OBJECT
+
+public:
+    explicit OrgaFrame(QWidget *parent = nullptr);
+
+    void loadFromDocument() override;
+    void clearPage() override;
+    void refreshOnShow() override;
+    void refreshHeadings() override;
+
+    QTabWidget *tabs() const { return m_tabs; }
+    SessionsPage *sessionsPage() const { return m_sessions; }
+    SubjectsPage *subjectsPage() const { return m_subjects; }
+
+private:
+    QTabWidget *m_tabs;
+    SessionsPage *m_sessions;
+    SubjectsPage *m_subjects;
+};
+
+} // namespace tavilo::organisation

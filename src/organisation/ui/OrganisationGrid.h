@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QStringList>
+#include <QTableWidget>
+
+#include <utility>
+
+namespace tavilo::organisation {
+
+// The grids of the organisation page: whole rows selected in one range,
+// cells centred on one line, rows alternately tinted and white, the
+// selection in a pale blue that keeps the text readable.
+class OrganisationGrid : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    static QColor evenRowColour() { return QColor(255, 238, 221); }
+    static QColor oddRowColour() { return QColor(Qt::white); }
+    static QColor selectionColour() { return QColor(223, 248, 255); }
+
+    explicit OrganisationGrid(const QStringList &headings, QWidget *parent = nullptr);
+
+    void setHeadings(const QStringList &headings);
+    // Replaces every row; cells are read-only.
+    void setRows(const QList<QStringList> &rows);
+    void clearRows() { setRowCount(0); }
+
+    // The first and last selected rows (0-based), or -1, -1 without a
+    // selection.
+    std::pair<int, int> selectedRowRange() const;
+    // Selects rows first..last and scrolls so that `first` is the top row.
+    void selectRowRange(int first, int last);
+
+Q_SIGNALS:
+    // The left button went down on `row` (-1 below the last row).
+    void leftPressed(int row);
+    // Ctrl+A selected every row.
+    void allSelected();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QStringList m_headings;
+};
+
+} // namespace tavilo::organisation

@@ -1,0 +1,71 @@
+#include "organisation/ui/StatisticsDialog.h"
+
+#include "organisation/Distribution.h"
+#include "organisation/ui/GuardedAction.h"
+#include "organisation/ui/OrganisationGrid.h"
+#include "shell/CurrentDocument.h"
+#include "shell/ui/FadeIn.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavilo::organisation {
+
+StatisticsDialog::StatisticsDialog(std::function<int()> currentSession, QWidget *parent)
+    : QDialog(parent)
+    , m_currentSession(std::move(currentSession))
+    , m_table(new OrganisationGrid({QStringLiteral("Nom Séquence type"),
+                                    QStringLiteral("Nombre d'occurences")},
+                                   this))
+{
+    setWindowTitle(QStringLiteral("Stats Répartition Séquences type"));
+    setModal(false);
+    setSizeGripEnabled(true);
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
+    auto *refresh = new QPushButton(QStringLiteral("Actualiser"), this);
+    auto *finish = new QPushButton(QStringLiteral("&Terminer"), this);
+    connect(refresh, &QPushButton::clicked, this, &StatisticsDialog::recompute);
+    connect(finish, &QPushButton::clicked, this, &QDialog::hide);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(refresh);
+    buttons->addStretch();
+    buttons->addWidget(finish);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_table);
+    layout->addLayout(buttons);
+}
+
+void StatisticsDialog::present()
+{
+    recompute();
+    if (!isVisible())
+        shell::ShowAlphaBlending(this);
+    show();
+    raise();
+    activateWindow();
+}
+
+void StatisticsDialog::recompute()
+{
+    m_table->clearRows();
+    guarded(this, [this] {
+        const document::ProtocolDocument &protocol = shell::currentDocument();
+        if (!protocol.isOpen())
+            return;
+        const document::TXMLROOTType root = protocol.root();
+        const int index = m_currentSession();
+        if (index < 0 || index >= root.SESSION().Count())
+            return;
+        QList<QStringList> rows;
+        for (const auto &[name, count] : trialTypeStatistics(root, root.SESSION().Items(index)))
+            rows.append({name, QString::number(count)});
+        m_table->setRows(rows);
+    });
+}
+
+} // namespace tavilo::organisation

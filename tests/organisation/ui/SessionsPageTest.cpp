@@ -1,0 +1,259 @@
+// The "Sessions - Essais" page wired to its operations: dialogs, menus,
+// keyboard, colours, files and the distribution dialogs.
+
+#include "PageTestSupport.h"
+#include "support/ScriptedPrompts.h"
+
+#include "organisation/Sessions.h"
+#include "organisation/ui/DistributionDialog.h"
+#include "organisation/ui/OrgaFrame.h"
+#include "organisation/ui/OrganisationGrid.h"
+#include "organisation/ui/SessionDialog.h"
+#include "organisation/ui/SessionsPage.h"
+#include "organisation/ui/StatisticsDialog.h"
+#include "organisation/ui/SubjectChoiceDialog.h"
+#include "platform/Numbers.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavilo;
+using namespace tavilo::organisation;
+using tavilo::test::answerNextDialog;
+using tavilo::test::buttonNamed;
+
+namespace {
+
+QStringList column(const QTableWidget *grid, int column)
+{
+    QStringList texts;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        texts << grid->item(r, column)->text();
+    return texts;
+}
+
+QAction *actionNamed(QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+document::TXMLSESSIONType documentSession(int index)
+{
+    return shell::currentDocument().root().SESSION().Items(index);
+}
+
+} // namespace
+
+class SessionsPageTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        test::openPageDocument(m_dir.filePath(QStringLiteral("manip.tvl")), m_dir.path() + u'/');
+        m_frame = std::make_unique<OrgaFrame>();
+        m_frame->loadFromDocument();
+        m_page = m_frame->sessionsPage();
+    }
+    void cleanup() { m_frame.reset(); }
+
+    void addingProposesTheNextNameAndRefusesABadNumber()
+    {
+        answerNextDialog<SessionDialog>([](SessionDialog *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Session"));
+            QCOMPARE(dialog->name(), QStringLiteral("SESSION2"));
+            QCOMPARE(dialog->trialCountText(), QStringLiteral("1"));
+            dialog->nameEdit()->setText(QStringLiteral("Matin"));
+            dialog->trialCountEdit()->setText(QStringLiteral("3"));
+        });
+        buttonNamed(m_page, QStringLiteral("Ajouter ..."))->click();
+        QCOMPARE(column(m_page->sessionsGrid(), 0), (QStringList{"S1", "Matin"}));
+        QCOMPARE(column(m_page->sessionsGrid(), 1), (QStringList{"4", "3"}));
+
+        test::ScriptedPrompts prompts;
+        answerNextDialog<SessionDialog>(
+            [](SessionDialog *dialog) { dialog->trialCountEdit()->setText(QStringLiteral("trois")); });
+        buttonNamed(m_page, QStringLiteral("Ajouter ..."))->click();
+        QCOMPARE(prompts.messages, QStringList{platform::notAnIntegerMessage(u"trois")});
+        QCOMPARE(m_page->sessionsGrid()->rowCount(), 2);
+    }
+
+    void aSessionShowsItsTrialsInTintedRowsAndCanBeResized()
+    {
+        m_page->sessionsGrid()->setCurrentCell(0, 0);
+        QCOMPARE(m_page->currentSession(), 0);
+        const OrganisationGrid *trials = m_page->trialsGrid();
+        QCOMPARE(column(trials, 0), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(trials->item(0, 1)->background().color(), OrganisationGrid::oddRowColour());
+        QCOMPARE(trials->item(1, 1)->background().color(), QColor(255, 238, 221));
+        QCOMPARE(trials->palette().color(QPalette::Highlight), QColor(223, 248, 255));
+        QCOMPARE(trials->item(2, 3)->textAlignment(), int(Qt::AlignCenter));
+
+        answerNextDialog<SessionDialog>([](SessionDialog *dialog) {
+            QCOMPARE(dialog->name(), QStringLiteral("S1"));
+            QCOMPARE(dialog->trialCountText(), QStringLiteral("4"));
+            dialog->trialCountEdit()->setText(QStringLiteral("2"));
+        });
+        emit m_page->sessionsGrid()->cellDoubleClicked(0, 0);
+        QCOMPARE(trials->rowCount(), 2);
+        QCOMPARE(documentSession(0).ESSAI().Count(), 2);
+
+        buttonNamed(m_page, QStringLiteral("Supprimer"))->click();
+        QCOMPARE(m_page->sessionsGrid()->rowCount(), 0);
+        QCOMPARE(trials->rowCount(), 0);
+        QCOMPARE(m_page->currentSession(), -1);
+    }
+
+    void theTrialsMenuAppliesToTheSelectedRows()
+    {
+        m_page->sessionsGrid()->setCurrentCell(0, 0);
+        OrganisationGrid *trials = m_page->trialsGrid();
+        trials->selectRowRange(1, 2);
+
+        QMenu *menu = m_page->trialsMenu();
+        QCOMPARE(m_page->currentTrialRow(), 1); // the first selected row becomes current
+        QMenu *types = actionNamed(menu, QStringLiteral("Appliquer la Séquence Type ..."))->menu();
+        QCOMPARE(types->actions().size(), 2);
+        // "&" is shown as itself and the exact name is written.
+        QCOMPARE(types->actions().at(1)->text(), QStringLiteral("B && C"));
+        types->actions().at(1)->trigger();
+        QCOMPARE(column(trials, 1), (QStringList{"?", "B & C", "B & C", "?"}));
+        QCOMPARE(trials->selectedRowRange(), std::make_pair(1, 2));
+
+        actionNamed(m_page->trialsMenu(), QStringLiteral("Marquer la sélection comme \"EFFECTUE\""))
+            ->trigger();
+        actionNamed(m_page->trialsMenu(), QStringLiteral("Appliquer le Mode de Démarrage ..."))
+            ->menu()
+            ->actions()
+            .at(1)
+            ->trigger();
+        QCOMPARE(column(trials, 3), (QStringList{"NON EFFECTUE", "EFFECTUE", "EFFECTUE", "NON EFFECTUE"}));
+        QCOMPARE(column(trials, 2), (QStringList{"Manuel", "Automatique", "Automatique", "Manuel"}));
+
+        // Copy rows 2-3 and paste them from row 3: the last one falls off.
+        actionNamed(m_page->trialsMenu(), QStringLiteral("Copier les Essais sélectionnées"))->trigger();
+        m_page->setCurrentTrialRow(2);
+        actionNamed(m_page->trialsMenu(), QStringLiteral("Coller les Essais copiés"))->trigger();
+        QCOMPARE(column(trials, 1), (QStringList{"?", "B & C", "B & C", "B & C"}));
+        QCOMPARE(column(trials, 3), (QStringList{"NON EFFECTUE", "EFFECTUE", "NON EFFECTUE", "NON EFFECTUE"}));
+    }
+
+    void ctrlASelectsEveryTrialAndMakesTheFirstCurrent()
+    {
+        m_page->sessionsGrid()->setCurrentCell(0, 0);
+        QVERIFY(!m_page->trialsMenu()->actions().first()->isEnabled());
+        QTest::keyClick(m_page->trialsGrid(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(m_page->trialsGrid()->selectedRowRange(), std::make_pair(0, 3));
+        QCOMPARE(m_page->currentTrialRow(), 0);
+        QVERIFY(m_page->trialsMenu()->actions().first()->isEnabled());
+    }
+
+    void theSessionMenuCopiesPastesAndMarks()
+    {
+        QVERIFY(!actionNamed(m_page->sessionMenu(), QStringLiteral("Copier la Session"))->isEnabled());
+        m_page->sessionsGrid()->setCurrentCell(0, 0);
+        actionNamed(m_page->sessionMenu(), QStringLiteral("Marquer la Session comme \"EFFECTUE\""))
+            ->trigger();
+        QCOMPARE(column(m_page->trialsGrid(), 3), QStringList(4, QStringLiteral("EFFECTUE")));
+        actionNamed(m_page->sessionMenu(), QStringLiteral("Copier la Session"))->trigger();
+
+        organisation::addSession(shell::currentDocument().root(), QStringLiteral("S2"), QStringLiteral("0"));
+        m_page->reload();
+        m_page->sessionsGrid()->selectRowRange(0, 1);
+        actionNamed(m_page->sessionMenu(), QStringLiteral("Coller la Session"))->trigger();
+        QCOMPARE(documentSession(1).NOM(), QStringLiteral("S2"));
+        QCOMPARE(documentSession(1).ESSAI().Count(), 4);
+        QCOMPARE(documentSession(1).ESSAI().Items(0).ETAT(), QStringLiteral("NON EFFECTUE"));
+        QCOMPARE(documentSession(0).ESSAI().Items(0).ETAT(), QStringLiteral("EFFECTUE"));
+    }
+
+    void exportAndImportGoThroughTheFileDialogs()
+    {
+        test::ScriptedPrompts prompts;
+        const QString file = m_dir.filePath(QStringLiteral("orga.ini"));
+        prompts.files.enqueue(file);
+        buttonNamed(m_page, QStringLiteral("Exporter ..."))->click();
+        QVERIFY(QFileInfo::exists(file));
+
+        shell::currentDocument().root().SESSION().Clear();
+        m_page->reload();
+        QCOMPARE(m_page->sessionsGrid()->rowCount(), 0);
+        prompts.files.enqueue(file);
+        buttonNamed(m_page, QStringLiteral("Importer ..."))->click();
+        QCOMPARE(column(m_page->sessionsGrid(), 0), QStringList{"S1"});
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
+    void theDistributionDialogsWorkOnTheCurrentSession()
+    {
+        buttonNamed(m_page, QStringLiteral("Répartir Séquences type ..."))->click();
+        QVERIFY(!m_page->distributionDialog()); // no session is current
+        m_page->sessionsGrid()->setCurrentCell(0, 0);
+        buttonNamed(m_page, QStringLiteral("Répartir Séquences type ..."))->click();
+        buttonNamed(m_page, QStringLiteral("Stats ..."))->click();
+
+        DistributionDialog *distribution = m_page->distributionDialog();
+        QVERIFY(distribution->isVisible());
+        QCOMPARE(distribution->windowTitle(), QStringLiteral("Répartition des Séquences type"));
+        QVERIFY(distribution->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(distribution->availableList()->count(), 2);
+        distribution->availableList()->item(1)->setSelected(true);
+        buttonNamed(distribution, QStringLiteral(">"))->click();
+        buttonNamed(distribution, QStringLiteral(">>"))->click();
+        QCOMPARE(distribution->selectedList()->item(0)->text(), QStringLiteral("B & C"));
+        distribution->positionsEdit()->setText(QStringLiteral("1-3"));
+        buttonNamed(distribution, QStringLiteral("Appliquer"))->click();
+        QCOMPARE(column(m_page->trialsGrid(), 1), (QStringList{"B & C", "A", "B & C", "?"}));
+
+        const StatisticsDialog *statistics = m_page->statisticsDialog();
+        QCOMPARE(statistics->windowTitle(), QStringLiteral("Stats Répartition Séquences type"));
+        QCOMPARE(column(statistics->table(), 1), (QStringList{"1", "2"}));
+
+        test::ScriptedPrompts prompts;
+        distribution->positionsEdit()->setText(QStringLiteral("1;2;"));
+        buttonNamed(distribution, QStringLiteral("Appliquer"))->click();
+        QCOMPARE(prompts.messages, QStringList{platform::notAnIntegerMessage(u"")});
+
+        distribution->pages()->setCurrentIndex(1);
+        distribution->packetSizeEdit()->setText(QStringLiteral("2"));
+        buttonNamed(distribution, QStringLiteral("Appliquer"))->click();
+        QCOMPARE(column(m_page->trialsGrid(), 1), (QStringList{"B & C", "B & C", "A", "A"}));
+        QCOMPARE(column(statistics->table(), 1), (QStringList{"2", "2"}));
+    }
+
+    void organisationGoesToSubjectsAndComesBack()
+    {
+        answerNextDialog<SubjectChoiceDialog>([](SubjectChoiceDialog *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Appliquer Organisation"));
+            buttonNamed(dialog, QStringLiteral("Inverser les sélections"))->click();
+        });
+        buttonNamed(m_page, QStringLiteral("Appliquer aux Sujets..."))->click();
+        const document::TXMLSUJETType paul = shell::currentDocument().root().SUJET().Items(0);
+        QCOMPARE(paul.SESSION().Count(), 1);
+
+        paul.SESSION().Items(0).setNOM(QStringLiteral("De Paul"));
+        answerNextDialog<SubjectChoiceDialog>([](SubjectChoiceDialog *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Importer l'organisation du sujet"));
+            dialog->list()->item(0)->setCheckState(Qt::Checked);
+        });
+        buttonNamed(m_page, QStringLiteral("Importer du Sujet..."))->click();
+        QCOMPARE(column(m_page->sessionsGrid(), 0), QStringList{"De Paul"});
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<OrgaFrame> m_frame;
+    SessionsPage *m_page = nullptr;
+};
+
+QTEST_MAIN(SessionsPageTest)
+#include "SessionsPageTest.moc"

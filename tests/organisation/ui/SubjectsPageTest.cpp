@@ -1,0 +1,194 @@
+// The "Sujets" page wired to the subject operations: the subject dialog,
+// messages and confirmation, the data directory, attributes and the
+// parameter grid.
+
+#include "PageTestSupport.h"
+#include "support/ScriptedPrompts.h"
+
+#include "organisation/Subjects.h"
+#include "organisation/ui/AttributeEditor.h"
+#include "organisation/ui/OrgaFrame.h"
+#include "organisation/ui/OrganisationGrid.h"
+#include "organisation/ui/SubjectDialog.h"
+#include "organisation/ui/SubjectsPage.h"
+#include "shell/ui/ProgramEvents.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavilo;
+using namespace tavilo::organisation;
+using tavilo::test::answerNextDialog;
+using tavilo::test::buttonNamed;
+
+namespace {
+
+QStringList listed(const QListWidget *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
+
+document::TXMLSUJETType documentSubject(int index)
+{
+    return shell::currentDocument().root().SUJET().Items(index);
+}
+
+} // namespace
+
+class SubjectsPageTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_manips = m_dir.filePath(QStringLiteral("manips")) + u'/';
+        QDir().mkpath(m_manips);
+        test::openPageDocument(m_dir.filePath(QStringLiteral("manip.tvl")), m_manips);
+        m_frame = std::make_unique<OrgaFrame>();
+        m_frame->loadFromDocument();
+        m_frame->tabs()->setCurrentIndex(1);
+        m_page = m_frame->subjectsPage();
+    }
+    void cleanup() { m_frame.reset(); }
+
+    void addingProposesTheNextNameAndRefusesADuplicate()
+    {
+        QSignalSpy reloads(&shell::ProgramEvents::instance(), &shell::ProgramEvents::reloadRequested);
+        answerNextDialog<SubjectDialog>([](SubjectDialog *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Sujet"));
+            QCOMPARE(dialog->name(), QStringLiteral("SUJET2"));
+        });
+        buttonNamed(m_page, QStringLiteral("Ajouter ..."))->click();
+        QCOMPARE(listed(m_page->subjectList()), (QStringList{"Paul", "SUJET2"}));
+        QCOMPARE(documentSubject(1).PARAMSFILEPATH(), m_dir.filePath(QStringLiteral("SUJET2.prm")));
+        QCOMPARE(reloads.size(), 1);
+        QCOMPARE(reloads.first().first().value<shell::PageId>(), shell::PageId::Inspection);
+
+        test::ScriptedPrompts prompts;
+        answerNextDialog<SubjectDialog>(
+            [](SubjectDialog *dialog) { dialog->nameEdit()->setText(QStringLiteral("PAUL")); });
+        buttonNamed(m_page, QStringLiteral("Ajouter ..."))->click();
+        QCOMPARE(prompts.messages, QStringList{DuplicateSubjectMessage});
+        QCOMPARE(m_page->subjectList()->count(), 2);
+    }
+
+    void renamingMovesTheDataDirectoryAndTellsTheInspectionView()
+    {
+        QDir().mkpath(m_manips + QStringLiteral("Paul"));
+        m_page->subjectList()->setCurrentRow(0);
+        QSignalSpy reloads(&shell::ProgramEvents::instance(), &shell::ProgramEvents::reloadRequested);
+        answerNextDialog<SubjectDialog>([](SubjectDialog *dialog) {
+            QCOMPARE(dialog->name(), QStringLiteral("Paul"));
+            dialog->nameEdit()->setText(QStringLiteral("Pierre"));
+        });
+        emit m_page->subjectList()->itemDoubleClicked(m_page->subjectList()->item(0));
+        QCOMPARE(listed(m_page->subjectList()), QStringList{"Pierre"});
+        QVERIFY(QFileInfo::exists(m_manips + QStringLiteral("Pierre")));
+        QCOMPARE(reloads.size(), 1);
+
+        test::ScriptedPrompts prompts;
+        answerNextDialog<SubjectDialog>(
+            [](SubjectDialog *dialog) { dialog->nameEdit()->setText(QStringLiteral("../Pierre")); });
+        emit m_page->subjectList()->itemDoubleClicked(m_page->subjectList()->item(0));
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(listed(m_page->subjectList()), QStringList{"Pierre"});
+    }
+
+    void deletingAsksAndRemovesTheDataDirectory()
+    {
+        QDir().mkpath(m_manips + QStringLiteral("Paul/s1"));
+        m_page->subjectList()->setCurrentRow(0);
+        test::ScriptedPrompts prompts;
+        prompts.answers.enqueue(false);
+        buttonNamed(m_page, QStringLiteral("Supprimer"))->click();
+        QCOMPARE(prompts.questions, QStringList{DeleteSubjectQuestion});
+        QCOMPARE(m_page->subjectList()->count(), 1);
+
+        prompts.answers.enqueue(true);
+        buttonNamed(m_page, QStringLiteral("Supprimer"))->click();
+        QCOMPARE(m_page->subjectList()->count(), 0);
+        QCOMPARE(shell::currentDocument().root().SUJET().Count(), 0);
+        QVERIFY(!QFileInfo::exists(m_manips + QStringLiteral("Paul")));
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
+    void aSubjectShowsItsSessionsAndItsParameterFile()
+    {
+        const QString prm = m_dir.filePath(QStringLiteral("Paul.prm"));
+        QFile file(prm);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("P1;X\r\n0,5;1\r\n2;3\r\n");
+        file.close();
+        document::TXMLSUJETType paul = documentSubject(0);
+        paul.setPARAMSFILEPATH(prm);
+        applyOrganisationToSubjects(shell::currentDocument().root(), {0});
+
+        test::ScriptedPrompts prompts;
+        m_page->subjectList()->setCurrentRow(0);
+        QCOMPARE(prompts.messages,
+                 QStringList{QStringLiteral("Le canal X n'existe pas ou n'est pas un paramètre")});
+        const OrganisationGrid *parameters = m_page->parameterGrid();
+        QVERIFY(!parameters->isHidden());
+        QCOMPARE(parameters->columnCount(), 3);
+        QCOMPARE(parameters->rowCount(), 2);
+        QCOMPARE(parameters->horizontalHeaderItem(2)->text(), QStringLiteral("X"));
+        QCOMPARE(parameters->item(1, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(parameters->item(0, 1)->text(), QStringLiteral("0,5"));
+
+        const OrganisationGrid *trials = m_page->trialsGrid();
+        QCOMPARE(trials->rowCount(), 4);
+        QCOMPARE(trials->item(3, 0)->text(), QStringLiteral("4"));
+        QCOMPARE(trials->item(3, 1)->text(), QStringLiteral("S1"));
+
+        QCOMPARE(m_page->attributeEditor()->rows(), (QList<SubjectAttribute>{{"Age", "27"}}));
+    }
+
+    void attributesAreWrittenBackWhenTheEditorLosesTheFocus()
+    {
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        m_page->subjectList()->setCurrentRow(0);
+        QSignalSpy commands(&shell::ProgramEvents::instance(), &shell::ProgramEvents::mainCommandsEnabled);
+
+        AttributeEditor *editor = m_page->attributeEditor();
+        editor->table()->setFocus();
+        QTRY_VERIFY(editor->hasFocusInside());
+        QCOMPARE(commands.size(), 1);
+        QCOMPARE(commands.last().first().toBool(), false);
+
+        test::ScriptedPrompts prompts;
+        editor->addRow();
+        editor->table()->item(1, 0)->setText(QStringLiteral("Age")); // refused: already a name
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(editor->table()->item(1, 0)->text(), QString());
+        editor->addRow();
+        editor->table()->item(2, 0)->setText(QStringLiteral("Main"));
+        editor->table()->item(2, 1)->setText(QStringLiteral("gauche"));
+
+        m_page->subjectList()->setFocus();
+        QTRY_VERIFY(!editor->hasFocusInside());
+        QCOMPARE(commands.last().first().toBool(), true);
+        QCOMPARE(subjectAttributes(documentSubject(0)),
+                 (QList<SubjectAttribute>{{"Age", "27"}, {"Main", "gauche"}}));
+        QCOMPARE(editor->table()->rowCount(), 2); // the empty row was dropped
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_manips;
+    std::unique_ptr<OrgaFrame> m_frame;
+    SubjectsPage *m_page = nullptr;
+};
+
+QTEST_MAIN(SubjectsPageTest)
+#include "SubjectsPageTest.moc"
