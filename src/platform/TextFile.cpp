@@ -29,7 +29,10 @@ void writeFileBytes(const QString &path, const QByteArray &bytes)
     };
     if (!file.open(QIODevice::WriteOnly))
         fail();
-    if (file.write(bytes) != bytes.size())
+    // QSaveFile buffers: a write refused by the system (disk full, size
+    // limit) shows only when the buffer is flushed, and commit() would still
+    // replace the target with the truncated text.
+    if (file.write(bytes) != bytes.size() || !file.flush())
         fail();
     if (!file.commit()) {
         throw FileError(QStringLiteral("Impossible d'enregistrer \"%1\" : %2")
