@@ -212,7 +212,7 @@
   <h2><a name="sessions"></a>Sessions</h2>
   <xsl:if test="not(SESSION)"><p class="vide">Aucune session.</p></xsl:if>
   <xsl:for-each select="SESSION">
-    <h3><xsl:value-of select="@NOM"/> (<xsl:value-of select="count(ESSAI)"/> essai(s))</h3>
+    <h3><xsl:value-of select="@NOM"/> : <xsl:value-of select="count(ESSAI)"/> essai(s)</h3>
     <xsl:call-template name="essais"/>
   </xsl:for-each>
 </xsl:template>
