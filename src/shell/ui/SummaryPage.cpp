@@ -32,6 +32,12 @@ void SummaryPage::clearPage()
     m_browser->clear();
 }
 
+void SummaryPage::refresh()
+{
+    if (isVisible())
+        render();
+}
+
 void SummaryPage::render()
 {
     document::ProtocolDocument &document = currentDocument();

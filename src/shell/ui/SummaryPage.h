@@ -17,9 +17,12 @@ class SummaryPage : public QWidget, public DocumentPage
 public:
     explicit SummaryPage(QWidget *parent = nullptr);
 
-    void loadFromDocument() override { render(); }
+    // The transformation of a large document takes a moment: it is done
+    // when the page is on screen, not for every load or save behind it.
+    void loadFromDocument() override { refresh(); }
     void clearPage() override;
     void refreshOnShow() override { render(); }
+    void refresh();
 
     // Renders the document as it stands in memory: after a save that is the
     // file, before one it already shows the changes. A summary that cannot be

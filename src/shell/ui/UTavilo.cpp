@@ -294,7 +294,7 @@ bool TTaviForm::saveDocument()
         document.save(); // a failure leaves the file as it was and the document modified
     }
     setDocumentTitle(document.fileName());
-    m_pages->summary()->render();
+    m_pages->summary()->refresh();
     refreshShownPage();
     updateCommandStates();
     return true;
@@ -320,7 +320,7 @@ bool TTaviForm::saveDocumentAs()
     setDocumentTitle(path);
     loadPages({PageId::Description, PageId::Simulation, PageId::ExecutionOptions});
     rememberRecentFile(path);
-    m_pages->summary()->render();
+    m_pages->summary()->refresh();
     updateCommandStates();
     return true;
 }

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTimer>
 
 #ifdef Q_OS_UNIX
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void commandLine_data();
     void commandLine();
     void newDocumentAsksForANameOnceThenSavesSilently();
+    void openingShowsTheProtocolAndItsSummary();
     void closingAModifiedDocumentSavesWithoutAsking();
     void failedSaveKeepsTheDocumentModifiedAndTheFileIntact_data();
     void failedSaveKeepsTheDocumentModifiedAndTheFileIntact();
@@ -149,6 +151,29 @@ void DocumentLifecycleTest::newDocumentAsksForANameOnceThenSavesSilently()
     action(form, "EnregistrerAction")->trigger(); // no name queued: a dialog would cancel the save
     QVERIFY(fileBytes(saved).contains("NOM=\"Seconde\""));
     QVERIFY(!currentDocument().isModified());
+    QVERIFY(workspace.prompts.messages.isEmpty());
+}
+
+void DocumentLifecycleTest::openingShowsTheProtocolAndItsSummary()
+{
+    test::Workspace workspace;
+    const QString path = workspace.example(QStringLiteral("autre/Reaction.tvl"));
+    TTaviForm form;
+    workspace.prompts.files.enqueue(path);
+    action(form, "OuvrirAction")->trigger();
+
+    QCOMPARE(currentDocument().fileName(), path);
+    QCOMPARE(form.pageArea()->currentPage(), int(PageArea::ProtocolPage));
+    QCOMPARE(programConfiguration().RepManips, workspace.manips() + QStringLiteral("autre/"));
+    QCOMPARE(programConfiguration().recentFiles[0], path);
+
+    // The summary follows the document in memory each time it is shown.
+    auto *summary = form.findChild<QTextBrowser *>(QStringLiteral("InfosWebBrowser"));
+    action(form, "AllerAInfoAction")->trigger();
+    QVERIFY(summary->toPlainText().contains(QStringLiteral("Protocole : Temps de réaction")));
+    setExperimentName(QStringLiteral("Temps de réaction, version 2"));
+    action(form, "AllerAInfoAction")->trigger();
+    QVERIFY(summary->toPlainText().contains(QStringLiteral("Protocole : Temps de réaction, version 2")));
     QVERIFY(workspace.prompts.messages.isEmpty());
 }
 
