@@ -1,11 +1,29 @@
 #!/bin/sh
-# Sets up a fresh machine, builds, and runs the program's main job on the
-# example experiment: until the main window is in, the command-line companion
-# checks the example and prints its summary.
+# Sets up, builds and starts Tavilo2 on the user's own copy of the example
+# experiment. Extra arguments go to the program after the document path
+# (for instance "TEST 1" or "EXEC").
+#
+# The example is copied once into $TAVILO_MANIPS/Exemples (default
+# ~/MANIPS2/Exemples): edits stay out of the repository and the next build
+# does not overwrite them.
 set -eu
 cd "$(dirname "$0")/.."
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "run: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window cannot be shown." >&2
+    echo "run: on a machine without a screen, try: xvfb-run ./scripts/run.sh" >&2
+    exit 1
+fi
+
 ./scripts/setup.sh
 ./scripts/build.sh
-example=resources/Exemples/Reaction.tvl
-build/bin/tavilo-cli check "$example"
-build/bin/tavilo-cli summary "$example"
+
+manips="${TAVILO_MANIPS:-$HOME/MANIPS2}"
+example="$manips/Exemples/Reaction.tvl"
+if [ ! -f "$example" ]; then
+    mkdir -p "$manips/Exemples"
+    cp resources/Exemples/Reaction.tvl "$example"
+    echo "run: example copied to $example"
+fi
+
+exec ./build/bin/Tavilo2 "$example" "$@"

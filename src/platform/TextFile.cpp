@@ -46,7 +46,10 @@ void writeFileWith(const QString &path, const std::function<void(QIODevice &)> &
     if (!file.open(QIODevice::WriteOnly))
         fail();
     produce(file); // an exception here drops the temporary file
-    if (!file.commit())
+    // QSaveFile buffers: a write refused by the system (disk full, size
+    // limit) shows only when the buffer is flushed, and commit() would still
+    // replace the target with the truncated text.
+    if (!file.flush() || !file.commit())
         fail();
 }
 

@@ -16,8 +16,11 @@ void ShowAlphaBlending(QWidget *window)
         window->setWindowOpacity(1.0);
         return;
     }
+    // A dialog shown again before its fade ended starts over, with one timer.
+    delete window->findChild<QTimer *>(QStringLiteral("FadeInTimer"), Qt::FindDirectChildrenOnly);
     window->setWindowOpacity(0.0);
     auto *timer = new QTimer(window);
+    timer->setObjectName(QStringLiteral("FadeInTimer"));
     timer->setInterval(100);
     auto level = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, window, [window, timer, level] {
@@ -25,6 +28,7 @@ void ShowAlphaBlending(QWidget *window)
         if (*level >= 240) {
             window->setWindowOpacity(1.0);
             timer->stop();
+            timer->setObjectName(QString());
             timer->deleteLater();
         } else {
             window->setWindowOpacity(*level / 255.0);

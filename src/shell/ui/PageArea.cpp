@@ -1,0 +1,210 @@
+#include "shell/ui/PageArea.h"
+
+#include "platform/Error.h"
+#include "shell/ui/DescriptionHooks.h"
+#include "shell/ui/DocumentPage.h"
+#include "shell/ui/ProgramPages.h"
+#include "shell/ui/SummaryPage.h"
+#include "shell/ui/TabSetBar.h"
+#include "shell/ui/TrialTypeChecklist.h"
+
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tavilo::shell {
+
+namespace {
+
+// Each protocol sub-page has its own background, and the tab that shows it
+// takes the same colour, so the user always sees which part is open.
+const QColor kHardwareColour(226, 234, 244);
+const QColor kDescriptionColour(232, 242, 226);
+const QColor kOrganisationColour(255, 238, 221);
+
+} // namespace
+
+PageArea::PageArea(const PageFactories &factories, QWidget *parent)
+    : QWidget(parent)
+    , m_pageControl(new QTabWidget(this))
+    , m_tabSet(new TabSetBar(this))
+    , m_protocolStack(new QStackedWidget(this))
+    , m_summary(new SummaryPage(this))
+    , m_closedHint(new QLabel(this))
+{
+    m_pageControl->setObjectName(QStringLiteral("PageControl1"));
+    m_tabSet->setObjectName(QStringLiteral("TabSet1"));
+
+    m_frames.append({PageId::Summary, m_summary, m_summary});
+    m_pageControl->addTab(m_summary, QStringLiteral("Informations (F1)"));
+    m_pageControl->addTab(buildProtocolPage(factories), QStringLiteral("Protocole"));
+    m_pageControl->addTab(addFrame(PageId::Simulation, factories.simulation, nullptr, "SimulFrame"),
+                          QStringLiteral("Simulation (F5)"));
+    m_pageControl->addTab(addFrame(PageId::ExecutionOptions, factories.executionOptions, nullptr,
+                                   "OptionsExecFrame"),
+                          QStringLiteral("Options d'execution (F6)"));
+    m_pageControl->addTab(addFrame(PageId::Execution, factories.execution, nullptr, "ExecFrame"),
+                          QStringLiteral("Exécution (F7)"));
+    m_pageControl->addTab(addFrame(PageId::Inspection, factories.inspection, nullptr, "InspectFrame"),
+                          QStringLiteral("Inspection des données (F8)"));
+
+    m_closedHint->setText(QStringLiteral("Aucun protocole ouvert.\n"
+                                         "« Nouveau » (Ctrl+N) en crée un, « Ouvrir ... » (Ctrl+O) "
+                                         "en ouvre un existant."));
+    m_closedHint->setAlignment(Qt::AlignCenter);
+    m_closedHint->setForegroundRole(QPalette::PlaceholderText);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pageControl);
+    layout->addWidget(m_closedHint);
+    setPagesVisible(false);
+
+    connect(m_pageControl, &QTabWidget::currentChanged, this, [this] { Q_EMIT pageSelected(); });
+    connect(m_tabSet, &QTabBar::currentChanged, this, [this](int tab) {
+        m_protocolStack->setCurrentIndex(tab);
+        Q_EMIT tabSelected(tab);
+    });
+    connect(m_tabSet, &TabSetBar::draggedOver, this, &PageArea::tabSetDraggedOver);
+}
+
+QWidget *PageArea::addFrame(PageId id, const std::function<QWidget *(QWidget *)> &factory,
+                            QWidget *parent, const char *objectName)
+{
+    QWidget *widget = factory(parent);
+    auto *page = dynamic_cast<DocumentPage *>(widget);
+    if (!page)
+        throw Error(QStringLiteral("La page %1 n'implémente pas DocumentPage").arg(QLatin1String(objectName)));
+    if (widget->objectName().isEmpty())
+        widget->setObjectName(QLatin1String(objectName));
+    m_frames.append({id, widget, page});
+    return widget;
+}
+
+QWidget *PageArea::subPage(const QColor &colour)
+{
+    auto *page = new QWidget(m_protocolStack);
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, colour);
+    page->setPalette(palette);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_protocolStack->addWidget(page);
+    return page;
+}
+
+QWidget *PageArea::buildProtocolPage(const PageFactories &factories)
+{
+    QWidget *hardware = subPage(kHardwareColour);
+    auto *splitter = new QSplitter(Qt::Vertical, hardware);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->addWidget(addFrame(PageId::Hardware, factories.generalParameters, splitter, "ParamGeneFrame"));
+    splitter->addWidget(addFrame(PageId::Hardware, factories.hardware, splitter, "ConfigHardFrame"));
+    splitter->setStretchFactor(1, 1);
+    hardware->layout()->addWidget(splitter);
+
+    QWidget *description = subPage(kDescriptionColour);
+    description->layout()->addWidget(addFrame(PageId::Description, factories.description, description,
+                                              "DescriptFrame"));
+    QWidget *organisation = subPage(kOrganisationColour);
+    organisation->layout()->addWidget(addFrame(PageId::Organisation, factories.organisation,
+                                               organisation, "OrgaFrame"));
+
+    m_tabSet->addTab(QStringLiteral("Paramètres généraux && Configuration hardware (F2)"));
+    m_tabSet->addTab(QStringLiteral("Description (F3)"));
+    m_tabSet->addTab(QStringLiteral("Organisation (F4)"));
+    m_tabSet->setTabColour(HardwareTab, kHardwareColour);
+    m_tabSet->setTabColour(DescriptionTab, kDescriptionColour);
+    m_tabSet->setTabColour(OrganisationTab, kOrganisationColour);
+
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_protocolStack, 1);
+    layout->addWidget(m_tabSet);
+    return page;
+}
+
+void PageArea::setPagesVisible(bool visible)
+{
+    m_pageControl->setVisible(visible);
+    m_closedHint->setVisible(!visible);
+}
+
+int PageArea::currentPage() const
+{
+    return m_pageControl->currentIndex();
+}
+
+int PageArea::currentTab() const
+{
+    return m_tabSet->currentIndex();
+}
+
+void PageArea::showPage(int page)
+{
+    const QSignalBlocker blocker(m_pageControl);
+    m_pageControl->setCurrentIndex(page);
+}
+
+void PageArea::showTab(int tab)
+{
+    const QSignalBlocker blocker(m_tabSet);
+    m_tabSet->setCurrentIndex(tab);
+    m_protocolStack->setCurrentIndex(tab);
+}
+
+PageId PageArea::shownPage() const
+{
+    switch (currentPage()) {
+    case ProtocolPage:
+        return currentTab() == DescriptionTab    ? PageId::Description
+               : currentTab() == OrganisationTab ? PageId::Organisation
+                                                 : PageId::Hardware;
+    case SimulationPage:
+        return PageId::Simulation;
+    case ExecutionOptionsPage:
+        return PageId::ExecutionOptions;
+    case ExecutionPage:
+        return PageId::Execution;
+    case InspectionPage:
+        return PageId::Inspection;
+    default:
+        return PageId::Summary;
+    }
+}
+
+QList<DocumentPage *> PageArea::pagesOf(PageId id) const
+{
+    QList<DocumentPage *> pages;
+    for (const PageFrame &frame : m_frames) {
+        if (frame.id == id)
+            pages << frame.page;
+    }
+    return pages;
+}
+
+DescriptionHooks *PageArea::descriptionHooks() const
+{
+    for (const PageFrame &frame : m_frames) {
+        if (frame.id == PageId::Description)
+            return dynamic_cast<DescriptionHooks *>(frame.widget);
+    }
+    return nullptr;
+}
+
+TrialTypeChecklist *PageArea::trialTypeChecklist() const
+{
+    for (const PageFrame &frame : m_frames) {
+        if (frame.id == PageId::Execution)
+            return dynamic_cast<TrialTypeChecklist *>(frame.widget);
+    }
+    return nullptr;
+}
+
+} // namespace tavilo::shell

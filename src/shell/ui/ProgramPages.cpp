@@ -1,0 +1,34 @@
+// The one place where the main window's frames are chosen. A page that is
+// built replaces its placeholder here; nothing else in the shell changes.
+
+#include "shell/ui/ProgramPages.h"
+
+#include "shell/ui/PendingExecutionPage.h"
+#include "shell/ui/PlaceholderPage.h"
+
+namespace tavilo::shell {
+
+namespace {
+
+PageFactories::Factory placeholder(const QString &title)
+{
+    return [title](QWidget *parent) { return new PlaceholderPage(title, parent); };
+}
+
+} // namespace
+
+PageFactories programPages()
+{
+    PageFactories pages;
+    pages.generalParameters = placeholder(QStringLiteral("Paramètres généraux"));
+    pages.hardware = placeholder(QStringLiteral("Configuration hardware"));
+    pages.description = placeholder(QStringLiteral("Description des séquences types"));
+    pages.organisation = placeholder(QStringLiteral("Organisation : sessions, essais et sujets"));
+    pages.simulation = placeholder(QStringLiteral("Simulation"));
+    pages.executionOptions = placeholder(QStringLiteral("Options d'exécution"));
+    pages.execution = [](QWidget *parent) { return new PendingExecutionPage(parent); };
+    pages.inspection = placeholder(QStringLiteral("Inspection des données"));
+    return pages;
+}
+
+} // namespace tavilo::shell

@@ -1,0 +1,21 @@
+#include "shell/ui/TaviloApplication.h"
+
+#include "shell/ui/CommandGuard.h"
+
+namespace tavilo::shell {
+
+TaviloApplication::TaviloApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Tavilo2"));
+    setApplicationVersion(QStringLiteral(TAVILO_VERSION));
+}
+
+bool TaviloApplication::notify(QObject *receiver, QEvent *event)
+{
+    bool handled = false;
+    runCommand(activeWindow(), [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+} // namespace tavilo::shell

@@ -1,0 +1,358 @@
+// The main window's start, document lifecycle, recent files and command states.
+
+#include "Workspace.h"
+
+#include "platform/IniFile.h"
+#include "platform/Numbers.h"
+#include "shell/SummaryStylesheet.h"
+#include "shell/ui/PageArea.h"
+#include "shell/ui/TrialTypeChecklist.h"
+#include "shell/ui/UTavilo.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace tavilo;
+using namespace tavilo::shell;
+using tavilo::test::fileBytes;
+
+namespace {
+
+QAction *action(TTaviForm &form, const char *name)
+{
+    auto *found = form.findChild<QAction *>(QLatin1String(name));
+    if (!found)
+        qFatal("no action %s", name);
+    return found;
+}
+
+// One tick of the refresh timer, without waiting for it.
+void tick(TTaviForm &form)
+{
+    QMetaObject::invokeMethod(form.findChild<QTimer *>(QStringLiteral("RefreshIHMTimer")), "timeout");
+}
+
+void setExperimentName(const QString &name)
+{
+    currentDocument().root().EXPERIENCE().setNOM(name);
+}
+
+} // namespace
+
+class DocumentLifecycleTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void commandLine_data();
+    void commandLine();
+    void newDocumentAsksForANameOnceThenSavesSilently();
+    void openingShowsTheProtocolAndItsSummary();
+    void closingAModifiedDocumentSavesWithoutAsking();
+    void failedSaveKeepsTheDocumentModifiedAndTheFileIntact_data();
+    void failedSaveKeepsTheDocumentModifiedAndTheFileIntact();
+    void recentFileCaptionsShowTheExactPath();
+    void missingRecentFileOnlyTellsSo();
+    void openAndClosedStates();
+    void quittingAsksAboutAModifiedDocument();
+};
+
+void DocumentLifecycleTest::commandLine_data()
+{
+    QTest::addColumn<QStringList>("tail");    // arguments after the document path
+    QTest::addColumn<bool>("missing");        // the path names no file
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("checked");         // trial type checked on the execution page, -1 none
+    QTest::addColumn<int>("messages");
+
+    QTest::newRow("path alone") << QStringList{} << false << true << int(PageArea::InfoPage) << -1 << 0;
+    QTest::newRow("missing path alone") << QStringList{} << true << false << -1 << -1 << 0;
+    QTest::newRow("TEST 2") << QStringList{"TEST", "2"} << false << true << int(PageArea::ExecutionPage) << 2 << 0;
+    QTest::newRow("EXEC with executor indices") << QStringList{"EXEC", "0", "1"} << false << true
+                                                << int(PageArea::ExecutionPage) << -1 << 0;
+    QTest::newRow("TEST on a missing file") << QStringList{"TEST", "1"} << true << false << -1 << -1 << 1;
+    QTest::newRow("TEST with a bad position") << QStringList{"TEST", "deux"} << false << true
+                                              << int(PageArea::ExecutionPage) << -1 << 1;
+}
+
+void DocumentLifecycleTest::commandLine()
+{
+    QFETCH(QStringList, tail);
+    QFETCH(bool, missing);
+    QFETCH(bool, opened);
+    QFETCH(int, page);
+    QFETCH(int, checked);
+    QFETCH(int, messages);
+
+    test::Workspace workspace;
+    const QString path = missing ? workspace.manips() + QStringLiteral("absent.tvl") : workspace.example();
+    TTaviForm form;
+    form.readCommandLine(QStringList{path} + tail);
+
+    QCOMPARE(form.isDocumentOpen(), opened);
+    QCOMPARE(workspace.prompts.messages.size(), messages);
+    if (messages == 1 && tail.value(1) == QLatin1String("deux"))
+        QCOMPARE(workspace.prompts.messages.first(), platform::notAnIntegerMessage(u"deux"));
+    if (!opened) {
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tavilo"));
+        QVERIFY(!currentDocument().isOpen());
+        return;
+    }
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tavilo - ") + QDir::toNativeSeparators(path));
+    QCOMPARE(form.pageArea()->currentPage(), page);
+    TrialTypeChecklist *checklist = form.pageArea()->trialTypeChecklist();
+    QVERIFY(checklist);
+    for (int position = 0; position < 3; ++position)
+        QCOMPARE(checklist->isTrialTypeChecked(position), position == checked);
+}
+
+void DocumentLifecycleTest::newDocumentAsksForANameOnceThenSavesSilently()
+{
+    test::Workspace workspace;
+    const QString templatePath = workspace.root() + QStringLiteral("Prototype.tvl");
+    const QString stylesheetPath = workspace.root() + QStringLiteral("Aide/Resume/Tavilo.xsl");
+    TTaviForm form;
+
+    action(form, "NouveauAction")->trigger();
+    QVERIFY(form.isDocumentOpen());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tavilo")); // still the template
+    QCOMPARE(form.pageArea()->currentPage(), int(PageArea::ProtocolPage));
+    // The template and the summary stylesheet now point at this root.
+    const QByteArray prototype = fileBytes(templatePath);
+    QCOMPARE(prototype.split('\n').value(1), stylesheetInstruction(workspace.root()).toUtf8());
+    QCOMPARE(fileBytes(stylesheetPath).split('\n').value(4), stylesheetLinkLine(workspace.root()).toUtf8());
+    QVERIFY(stylesheetInstruction(workspace.root()).contains(QStringLiteral("href=\"file:///")));
+    QVERIFY(!stylesheetInstruction(workspace.root()).contains(QStringLiteral("file:////")));
+
+    setExperimentName(QStringLiteral("Première"));
+    const QString saved = workspace.manips() + QStringLiteral("Premiere.tvl");
+    workspace.prompts.files.enqueue(saved);
+    tick(form); // "Enregistrer" is enabled by the timer once the document is modified
+    action(form, "EnregistrerAction")->trigger();
+    QVERIFY(workspace.prompts.files.isEmpty()); // the name was asked for
+    QCOMPARE(currentDocument().fileName(), saved);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tavilo - ") + QDir::toNativeSeparators(saved));
+    QVERIFY(fileBytes(saved).contains("NOM=\"Première\""));
+    QCOMPARE(fileBytes(templatePath), prototype); // the template kept its content
+    QCOMPARE(programConfiguration().recentFiles[0], saved);
+    QCOMPARE(programConfiguration().RepManips, workspace.manips());
+
+    setExperimentName(QStringLiteral("Seconde"));
+    tick(form);
+    action(form, "EnregistrerAction")->trigger(); // no name queued: a dialog would cancel the save
+    QVERIFY(fileBytes(saved).contains("NOM=\"Seconde\""));
+    QVERIFY(!currentDocument().isModified());
+    QVERIFY(workspace.prompts.messages.isEmpty());
+}
+
+void DocumentLifecycleTest::openingShowsTheProtocolAndItsSummary()
+{
+    test::Workspace workspace;
+    const QString path = workspace.example(QStringLiteral("autre/Reaction.tvl"));
+    TTaviForm form;
+    workspace.prompts.files.enqueue(path);
+    action(form, "OuvrirAction")->trigger();
+
+    QCOMPARE(currentDocument().fileName(), path);
+    QCOMPARE(form.pageArea()->currentPage(), int(PageArea::ProtocolPage));
+    QCOMPARE(programConfiguration().RepManips, workspace.manips() + QStringLiteral("autre/"));
+    QCOMPARE(programConfiguration().recentFiles[0], path);
+
+    // The summary follows the document in memory each time it is shown.
+    auto *summary = form.findChild<QTextBrowser *>(QStringLiteral("InfosWebBrowser"));
+    action(form, "AllerAInfoAction")->trigger();
+    QVERIFY(summary->toPlainText().contains(QStringLiteral("Protocole : Temps de réaction")));
+    setExperimentName(QStringLiteral("Temps de réaction, version 2"));
+    action(form, "AllerAInfoAction")->trigger();
+    QVERIFY(summary->toPlainText().contains(QStringLiteral("Protocole : Temps de réaction, version 2")));
+    QVERIFY(workspace.prompts.messages.isEmpty());
+}
+
+void DocumentLifecycleTest::closingAModifiedDocumentSavesWithoutAsking()
+{
+    test::Workspace workspace;
+    const QString path = workspace.example();
+    TTaviForm form;
+    QVERIFY(form.openDocument(path));
+    setExperimentName(QStringLiteral("Modifiée"));
+
+    action(form, "FermerAction")->trigger();
+    QVERIFY(workspace.prompts.questions.isEmpty());
+    QVERIFY(workspace.prompts.messages.isEmpty());
+    QVERIFY(fileBytes(path).contains("NOM=\"Modifiée\""));
+    QVERIFY(!form.isDocumentOpen());
+    QVERIFY(!currentDocument().isOpen());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tavilo"));
+}
+
+void DocumentLifecycleTest::failedSaveKeepsTheDocumentModifiedAndTheFileIntact_data()
+{
+    QTest::addColumn<QString>("failure");
+    // A name the document's declared encoding cannot hold: refused before writing.
+    QTest::newRow("character outside the encoding") << QStringLiteral("encoding");
+#ifdef Q_OS_UNIX
+    // The disk refuses the bytes half-way (file size limit): the old file stays.
+    QTest::newRow("write refused by the system") << QStringLiteral("write");
+#endif
+}
+
+void DocumentLifecycleTest::failedSaveKeepsTheDocumentModifiedAndTheFileIntact()
+{
+    QFETCH(QString, failure);
+    test::Workspace workspace;
+    const QString path = workspace.example();
+    if (failure == QLatin1String("encoding")) {
+        QByteArray latin = fileBytes(path);
+        latin.replace("encoding=\"UTF-8\"", "encoding=\"windows-1252\"");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QString::fromUtf8(latin).toLatin1()) > 0);
+    }
+    const QByteArray before = fileBytes(path);
+    TTaviForm form;
+    QVERIFY(form.openDocument(path));
+    setExperimentName(failure == QLatin1String("encoding") ? QStringLiteral("Réaction → Σ") : QStringLiteral("Autre"));
+
+#ifdef Q_OS_UNIX
+    rlimit saved{};
+    if (failure == QLatin1String("write")) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit tiny = saved;
+        tiny.rlim_cur = 64;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    const auto restore = qScopeGuard([&] {
+        if (failure == QLatin1String("write"))
+            setrlimit(RLIMIT_FSIZE, &saved);
+    });
+#endif
+
+    tick(form);
+    action(form, "EnregistrerAction")->trigger();
+    QCOMPARE(workspace.prompts.messages.size(), 1);
+    QVERIFY(currentDocument().isModified());
+    QCOMPARE(fileBytes(path), before);
+
+    // "Fermer" needs that save: it reports the failure and keeps the document.
+    action(form, "FermerAction")->trigger();
+    QCOMPARE(workspace.prompts.messages.size(), 2);
+    QVERIFY(form.isDocumentOpen());
+    QVERIFY(currentDocument().isModified());
+    QCOMPARE(fileBytes(path), before);
+}
+
+void DocumentLifecycleTest::recentFileCaptionsShowTheExactPath()
+{
+    test::Workspace workspace;
+    const QString path = workspace.example(QStringLiteral("R&D/Essai && co.tvl"));
+    programConfiguration().recentFiles = {path, QString(), QString(), QString(), QString()};
+    TTaviForm form;
+
+    QAction *first = action(form, "RecentFileAction1");
+    QCOMPARE(first->text(), QString(path).replace(QStringLiteral("&"), QStringLiteral("&&")));
+    QVERIFY(first->isVisible());
+    QVERIFY(!action(form, "RecentFileAction2")->isVisible()); // empty slots are not offered
+
+    first->trigger();
+    QVERIFY(workspace.prompts.messages.isEmpty());
+    QCOMPARE(currentDocument().fileName(), path);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tavilo - ") + QDir::toNativeSeparators(path));
+    QCOMPARE(programConfiguration().recentFiles[0], path); // already listed: not repeated
+    QVERIFY(programConfiguration().recentFiles[1].isEmpty());
+}
+
+void DocumentLifecycleTest::missingRecentFileOnlyTellsSo()
+{
+    test::Workspace workspace;
+    const QString open = workspace.example();
+    const QString gone = workspace.manips() + QStringLiteral("parti.tvl");
+    programConfiguration().recentFiles = {gone, open, QString(), QString(), QString()};
+    TTaviForm form;
+    QVERIFY(form.openDocument(open));
+
+    action(form, "RecentFileAction1")->trigger();
+    QCOMPARE(workspace.prompts.messages,
+             QStringList{QStringLiteral("Le fichier \"%1\" n'existe pas !").arg(gone)});
+    QCOMPARE(currentDocument().fileName(), open);
+    QCOMPARE(programConfiguration().recentFiles[0], gone);
+}
+
+void DocumentLifecycleTest::openAndClosedStates()
+{
+    test::Workspace workspace;
+    TTaviForm form;
+    const QStringList openOnly = {"EnregistrerSousAction", "PrintAction", "ViewBeforePrintAction",
+                                  "FermerAction",          "AllerAInfoAction", "AllerAInspecAction"};
+    const QStringList closedOnly = {"NouveauAction", "OuvrirAction"};
+    const auto check = [&](bool open) {
+        for (const QString &name : openOnly)
+            QVERIFY2(action(form, name.toLatin1())->isEnabled() == open, qPrintable(name));
+        for (const QString &name : closedOnly)
+            QVERIFY2(action(form, name.toLatin1())->isEnabled() == !open, qPrintable(name));
+        QCOMPARE(form.commands().gotoMenu->menuAction()->isVisible(), open);
+        QCOMPARE(form.pageArea()->pageControl()->isVisibleTo(&form), open);
+    };
+
+    check(false);
+    QVERIFY(!action(form, "EnregistrerAction")->isEnabled());
+
+    QVERIFY(form.openDocument(workspace.example()));
+    check(true);
+    tick(form);
+    QVERIFY(!action(form, "EnregistrerAction")->isEnabled());
+    setExperimentName(QStringLiteral("Changé"));
+    tick(form);
+    QVERIFY(action(form, "EnregistrerAction")->isEnabled());
+
+    action(form, "EnregistrerAction")->trigger();
+    tick(form);
+    QVERIFY(!action(form, "EnregistrerAction")->isEnabled());
+
+    action(form, "FermerAction")->trigger();
+    check(false);
+    QVERIFY(!action(form, "EnregistrerAction")->isEnabled());
+}
+
+void DocumentLifecycleTest::quittingAsksAboutAModifiedDocument()
+{
+    test::Workspace workspace;
+    const QString path = workspace.example();
+    const QByteArray before = fileBytes(path);
+
+    {
+        TTaviForm form;
+        form.resize(700, 500);
+        QVERIFY(form.openDocument(path));
+        setExperimentName(QStringLiteral("Non enregistré"));
+        workspace.prompts.answers.enqueue(false); // No
+        QVERIFY(form.close());
+        QCOMPARE(workspace.prompts.questions,
+                 QStringList{QStringLiteral("Souhaitez-vous enregistrer avant de quitter ?")});
+        QCOMPARE(fileBytes(path), before);
+        const platform::IniFile ini(workspace.iniPath());
+        QCOMPARE(ini.value(u"TAVI2", u"Maximized"), QStringLiteral("0"));
+        QCOMPARE(ini.value(u"TAVI2", u"width"), QStringLiteral("700"));
+    }
+    {
+        // Yes on a new document whose file name is then cancelled: nothing
+        // would be saved, so the window stays.
+        TTaviForm form;
+        form.commands().NouveauAction->trigger();
+        setExperimentName(QStringLiteral("Nouveau"));
+        workspace.prompts.answers.enqueue(true);
+        QVERIFY(!form.close());
+        QVERIFY(form.isDocumentOpen());
+    }
+}
+
+QTEST_MAIN(DocumentLifecycleTest)
+#include "DocumentLifecycleTest.moc"
