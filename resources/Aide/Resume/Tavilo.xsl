@@ -52,7 +52,7 @@
   <h2><a name="voies"></a>Voies</h2>
 
   <h3>Entrées analogiques (plage <xsl:value-of select="CTRLEAN/@AMPLITUDE"/>,
-    <xsl:choose><xsl:when test="CTRLEAN/@SEDIFF = 'DIFF'">différentielles</xsl:when><xsl:otherwise>mode commun</xsl:otherwise></xsl:choose>)</h3>
+    <xsl:choose><xsl:when test="CTRLEAN/@SEDIFF = 'DIFF'">différentielles</xsl:when><xsl:otherwise>asymétriques (single ended)</xsl:otherwise></xsl:choose>)</h3>
   <xsl:choose>
     <xsl:when test="EAN">
       <table border="1" cellspacing="0" cellpadding="3">

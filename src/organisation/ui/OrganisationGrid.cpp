@@ -37,6 +37,7 @@ void OrganisationGrid::setHeadings(const QStringList &headings)
     m_headings = headings;
     setColumnCount(int(headings.size()));
     setHorizontalHeaderLabels(headings);
+    resizeColumnsToContents(); // every heading readable in full
 }
 
 void OrganisationGrid::setRows(const QList<QStringList> &rows)
@@ -57,6 +58,7 @@ void OrganisationGrid::setRows(const QList<QStringList> &rows)
             setItem(r, c, item);
         }
     }
+    resizeColumnsToContents();
     setUpdatesEnabled(true);
 }
 

@@ -3,6 +3,7 @@
 
 #include "shell/ui/ProgramPages.h"
 
+#include "organisation/ui/OrgaFrame.h"
 #include "shell/ui/PendingExecutionPage.h"
 #include "shell/ui/PlaceholderPage.h"
 
@@ -23,7 +24,7 @@ PageFactories programPages()
     pages.generalParameters = placeholder(QStringLiteral("Paramètres généraux"));
     pages.hardware = placeholder(QStringLiteral("Configuration hardware"));
     pages.description = placeholder(QStringLiteral("Description des séquences types"));
-    pages.organisation = placeholder(QStringLiteral("Organisation : sessions, essais et sujets"));
+    pages.organisation = [](QWidget *parent) { return new organisation::OrgaFrame(parent); };
     pages.simulation = placeholder(QStringLiteral("Simulation"));
     pages.executionOptions = placeholder(QStringLiteral("Options d'exécution"));
     pages.execution = [](QWidget *parent) { return new PendingExecutionPage(parent); };
