@@ -9,14 +9,16 @@
 set -eu
 cd "$(dirname "$0")/.."
 
+# Set up and build first, so that a headless machine has xvfb-run afterwards.
+./scripts/setup.sh
+./scripts/build.sh
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "run: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window cannot be shown." >&2
     echo "run: on a machine without a screen, try: xvfb-run ./scripts/run.sh" >&2
     exit 1
 fi
 
-./scripts/setup.sh
-./scripts/build.sh
 
 manips="${TAVILO_MANIPS:-$HOME/MANIPS2}"
 example="$manips/Exemples/Reaction.tvl"
