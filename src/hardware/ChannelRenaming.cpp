@@ -2,6 +2,15 @@
 // function bindings, block parameters, recording and display lists, curves;
 // the code of what changed is expanded again with the new channel table.
 //
+// Each trial type is handled in two passes: first every reference is
+// rewritten, then the code is expanded. A serial sensor is renamed through
+// up to 25 derived names; expanding between two of them would expand a
+// function bound to several of its channels while some still carry the old
+// names, which the new table no longer knows. Expanding once at the end
+// gives each function the code of its final bindings, as expanding after
+// every name would, and the lists and graphs that a Transfert prunes are
+// already renamed by then.
+//
 // An empty old name stands for a channel that did not exist (a channel
 // being added): it matches nothing, since an empty binding means "no
 // channel" and must stay unbound; the code is still expanded again.
@@ -13,6 +22,8 @@
 #include "hardware/SerialSensors.h"
 #include "shell/Configuration.h"
 
+#include <QSet>
+
 #include <optional>
 
 namespace tavilo::document {
@@ -21,101 +32,135 @@ namespace {
 
 using codegen::DescriptionCache;
 
-// A cache for one rename when the caller brought none.
-class CacheForRun
+struct Replacement
+{
+    QString oldName;
+    QString newName; // empty: the channel is removed
+};
+
+// The functions to expand again once every reference is rewritten.
+class PendingExpansion
 {
 public:
-    explicit CacheForRun(DescriptionCache *given)
-        : m_cache(given ? given : &m_own.emplace())
+    void add(const TXMLFONCTIONType &function) { m_functions.insert(function.dom().internal_object()); }
+    bool contains(const TXMLFONCTIONType &function) const
     {
+        return m_functions.contains(function.dom().internal_object());
     }
-    DescriptionCache *get() const { return m_cache; }
 
 private:
-    std::optional<DescriptionCache> m_own;
-    DescriptionCache *m_cache;
+    QSet<const void *> m_functions;
 };
 
 // Sets every slot bound to `oldName` to `newName`, or removes it when the
 // new name is empty. Returns whether a slot matched.
-bool replaceInSlots(XmlNodeList<TXMLSlotType> list, const QString &oldName, const QString &newName)
+bool replaceInSlots(XmlNodeList<TXMLSlotType> list, const Replacement &r)
 {
-    if (oldName.isEmpty())
+    if (r.oldName.isEmpty())
         return false;
     QList<TXMLSlotType> matched;
     for (const TXMLSlotType slot : list) {
-        if (slot.NOM() == oldName)
+        if (slot.NOM() == r.oldName)
             matched << slot;
     }
     for (TXMLSlotType slot : matched) {
-        if (newName.isEmpty())
+        if (r.newName.isEmpty())
             list.Remove(slot);
         else
-            slot.setNOM(newName);
+            slot.setNOM(r.newName);
     }
     return !matched.isEmpty();
 }
 
-void replaceInBlock(TXMLBLOCType block, const QString &oldName, const QString &newName,
-                    const hardware::TInfoCanaux &table, const QString &directory, DescriptionCache *cache)
+void replaceInBlock(TXMLBLOCType block, const Replacement &r, PendingExpansion &pending)
 {
-    if (!oldName.isEmpty()) {
-        if (block.PARAM1() == oldName)
-            block.setPARAM1(newName);
-        if (block.PARAM2() == oldName)
-            block.setPARAM2(newName);
-        if (block.PARAM3() == oldName)
-            block.setPARAM3(newName);
+    if (!r.oldName.isEmpty()) {
+        if (block.PARAM1() == r.oldName)
+            block.setPARAM1(r.newName);
+        if (block.PARAM2() == r.oldName)
+            block.setPARAM2(r.newName);
+        if (block.PARAM3() == r.oldName)
+            block.setPARAM3(r.newName);
     }
-    block.ExpandBlockCode();
-
     // A channel added or removed may move the data index of others: every
     // function is expanded again then, otherwise only the ones bound to it.
-    const bool addedOrRemoved = oldName.isEmpty() != newName.isEmpty();
+    const bool addedOrRemoved = r.oldName.isEmpty() != r.newName.isEmpty();
     for (TXMLFONCTIONType function : block.FONCTION()) {
-        const qint64 number = description::functionNumber(function);
-        bool bound = replaceInSlots(function.ENTREE(), oldName, newName);
-        bound = replaceInSlots(function.SORTIE(), oldName, newName) || bound;
-        bound = replaceInSlots(function.PARAM(), oldName, newName) || bound;
+        bool bound = replaceInSlots(function.ENTREE(), r);
+        bound = replaceInSlots(function.SORTIE(), r) || bound;
+        bound = replaceInSlots(function.PARAM(), r) || bound;
         if (bound || addedOrRemoved)
-            function.ExpandFunctionCode(number, directory, table, cache);
+            pending.add(function);
     }
     for (TXMLBLOCType nested : block.BLOC())
-        replaceInBlock(nested, oldName, newName, table, directory, cache);
+        replaceInBlock(nested, r, pending);
+}
+
+// Every block's label and code, and the pending functions, in document order.
+void expandBlock(TXMLBLOCType block, const PendingExpansion &pending, const hardware::TInfoCanaux &table,
+                 const QString &directory, DescriptionCache &cache)
+{
+    block.ExpandBlockCode();
+    for (TXMLFONCTIONType function : block.FONCTION()) {
+        if (pending.contains(function))
+            function.ExpandFunctionCode(description::functionNumber(function), directory, table, &cache);
+    }
+    for (TXMLBLOCType nested : block.BLOC())
+        expandBlock(nested, pending, table, directory, cache);
 }
 
 // The first item naming the channel only: a list names a channel once.
-void replaceFirstInList(TXMLListeCanauxEnregVisuTypeList list, const QString &oldName,
-                        const QString &newName)
+void replaceFirstInList(TXMLListeCanauxEnregVisuTypeList list, const Replacement &r)
 {
     for (TXMLListeCanauxEnregVisuType item : list) {
-        if (item.NOMCANAL() != oldName)
+        if (item.NOMCANAL() != r.oldName)
             continue;
-        if (newName.isEmpty())
+        if (r.newName.isEmpty())
             list.Remove(item);
         else
-            item.setNOMCANAL(newName);
+            item.setNOMCANAL(r.newName);
         return;
     }
 }
 
 // At most one curve per graph: the first that shows the channel, on its
 // ordinate by preference.
-void replaceInGraph(const TXMLListeGraphesType &graph, const QString &oldName, const QString &newName)
+void replaceInGraph(const TXMLListeGraphesType &graph, const Replacement &r)
 {
     TXMLListeCourbesTypeList curves = graph.COURBES();
     for (TXMLListeCourbesType curve : curves) {
-        const bool ordinate = curve.NOMCANALORDO() == oldName;
-        if (!ordinate && curve.NOMCANALABSC() != oldName)
+        const bool ordinate = curve.NOMCANALORDO() == r.oldName;
+        if (!ordinate && curve.NOMCANALABSC() != r.oldName)
             continue;
-        if (newName.isEmpty())
+        if (r.newName.isEmpty())
             curves.Remove(curve);
         else if (ordinate)
-            curve.setNOMCANALORDO(newName);
+            curve.setNOMCANALORDO(r.newName);
         else
-            curve.setNOMCANALABSC(newName);
+            curve.setNOMCANALABSC(r.newName);
         return;
     }
+}
+
+void replaceInTrialType(TXMLSTType trialType, const QList<Replacement> &replacements,
+                        const hardware::TInfoCanaux &table, DescriptionCache *cache)
+{
+    PendingExpansion pending;
+    for (const Replacement &r : replacements) {
+        for (TXMLBLOCType block : trialType.BLOC())
+            replaceInBlock(block, r, pending);
+        if (r.oldName.isEmpty())
+            continue;
+        replaceFirstInList(trialType.LISTECANAUXENREG(), r);
+        replaceFirstInList(trialType.LISTECANAUXVISU(), r);
+        for (const TXMLListeGraphesType graph : trialType.GRAPHES())
+            replaceInGraph(graph, r);
+    }
+    std::optional<DescriptionCache> own;
+    DescriptionCache &run = cache ? *cache : own.emplace();
+    const QString directory = shell::programConfiguration().RepFichiersInf;
+    for (TXMLBLOCType block : trialType.BLOC())
+        expandBlock(block, pending, table, directory, run);
 }
 
 } // namespace
@@ -123,40 +168,34 @@ void replaceInGraph(const TXMLListeGraphesType &graph, const QString &oldName, c
 void TXMLBLOCType::ReplaceChannel(const QString &oldName, const QString &newName,
                                   const hardware::TInfoCanaux &table, DescriptionCache *cache)
 {
-    const CacheForRun run(cache);
-    replaceInBlock(*this, oldName, newName, table, shell::programConfiguration().RepFichiersInf, run.get());
+    PendingExpansion pending;
+    replaceInBlock(*this, {oldName, newName}, pending);
+    std::optional<DescriptionCache> own;
+    expandBlock(*this, pending, table, shell::programConfiguration().RepFichiersInf,
+                cache ? *cache : own.emplace());
 }
 
 void TXMLSTType::ReplaceChannel(const QString &oldName, const QString &newName,
                                 const hardware::TInfoCanaux &table, DescriptionCache *cache)
 {
-    const CacheForRun run(cache);
-    for (TXMLBLOCType block : BLOC())
-        block.ReplaceChannel(oldName, newName, table, run.get());
-    if (oldName.isEmpty())
-        return;
-    replaceFirstInList(LISTECANAUXENREG(), oldName, newName);
-    replaceFirstInList(LISTECANAUXVISU(), oldName, newName);
-    for (const TXMLListeGraphesType graph : GRAPHES())
-        replaceInGraph(graph, oldName, newName);
+    replaceInTrialType(*this, {{oldName, newName}}, table, cache);
 }
 
 void TXMLSTTypeList::RenameChannel(const QString &oldName, const QString &newName,
                                    const hardware::TInfoCanaux &table, const QString &deviceType,
                                    DescriptionCache *cache)
 {
-    const CacheForRun run(cache);
-    const QStringList suffixes = hardware::serialRenameSuffixes(deviceType);
-    for (TXMLSTType trialType : *this) {
-        if (deviceType.isEmpty()) {
-            trialType.ReplaceChannel(oldName, newName, table, run.get());
-            continue;
-        }
-        for (const QString &suffix : suffixes) {
-            trialType.ReplaceChannel(oldName + suffix, newName.isEmpty() ? QString() : newName + suffix,
-                                     table, run.get());
-        }
+    QList<Replacement> replacements;
+    if (deviceType.isEmpty()) {
+        replacements.append({oldName, newName});
+    } else {
+        for (const QString &suffix : hardware::serialRenameSuffixes(deviceType))
+            replacements.append({oldName + suffix, newName.isEmpty() ? QString() : newName + suffix});
     }
+    std::optional<DescriptionCache> own;
+    DescriptionCache &run = cache ? *cache : own.emplace();
+    for (TXMLSTType trialType : *this)
+        replaceInTrialType(trialType, replacements, table, &run);
 }
 
 } // namespace tavilo::document

@@ -133,12 +133,12 @@ private:
     void addSerial(const TXMLPSERIEType &c)
     {
         const QString device = c.SYSTEME();
+        if (!hasDerivedChannels(device))
+            return;
         const QString name = c.NOM();
         const bool counted = device != device::SummaGrid;
         const QList<DerivedChannel> derived =
             serialDerivedChannels(device, name, counted ? c.NBCAPTEURS() : 1);
-        if (derived.isEmpty())
-            return;
         const int period = channelPeriod(m_feg, c.FREQUENCE(), name);
         const int bufferSize = c.TAILLETAMPON();
         for (const DerivedChannel &channel : derived) {

@@ -77,6 +77,12 @@ QList<DerivedChannel> serialDerivedChannels(const QString &deviceType, const QSt
     return channels;
 }
 
+bool hasDerivedChannels(const QString &deviceType)
+{
+    return deviceType == device::Polhemus || deviceType == device::Bird || deviceType == device::SummaGrid
+           || isCoda(deviceType);
+}
+
 QStringList serialRenameSuffixes(const QString &deviceType)
 {
     if (deviceType == device::Polhemus)

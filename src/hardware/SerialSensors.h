@@ -30,6 +30,10 @@ struct DerivedChannel
 QList<DerivedChannel> serialDerivedChannels(const QString &deviceType, const QString &sensorName,
                                             int sensorCount);
 
+// Whether the device delivers values seen as channels (ICE and BERGERLAHR
+// do not).
+bool hasDerivedChannels(const QString &deviceType);
+
 // The suffixes that renaming a sensor carries over to its derived names.
 // Sensors and markers 1 to 4 are all listed whatever the port's count, so
 // that references to a sensor no longer connected follow the new name too.
