@@ -4,8 +4,12 @@
 #include "cli/Command.h"
 #include "codegen/DescriptionFile.h"
 #include "document/ProtocolDocument.h"
+#include "hardware/ChannelOperations.h"
 #include "hardware/GeneralFrequency.h"
 #include "hardware/InfoCanaux.h"
+#include "hardware/SerialPortOperations.h"
+
+#include <optional>
 
 namespace tavilo::cli {
 
@@ -13,6 +17,16 @@ namespace {
 
 using namespace document;
 using hardware::TInfoCanaux;
+
+// References only, for a name that no channel of the document carries
+// (references left behind by an older edit).
+void renameReferences(const TXMLROOTType &root, const QString &oldName, const QString &newName,
+                      const QString &deviceType)
+{
+    const TInfoCanaux table = root.BuildChannelTable();
+    codegen::DescriptionCache cache;
+    root.ST().RenameChannel(oldName, newName, table, deviceType, &cache);
+}
 
 std::unique_ptr<ProtocolDocument> loadDocument(const QString &path)
 {
@@ -36,6 +50,88 @@ int channels(const QStringList &arguments, Io &io)
     return 0;
 }
 
+// The channel element named `name`, looked for in table order.
+struct FoundChannel
+{
+    hardware::ChannelKind kind;
+    int index;
+};
+
+template <class List>
+std::optional<int> indexOfName(const List &list, const QString &name)
+{
+    int index = 0;
+    for (const auto channel : list) {
+        if (channel.NOM() == name)
+            return index;
+        ++index;
+    }
+    return std::nullopt;
+}
+
+std::optional<FoundChannel> findChannel(const TXMLROOTType &root, const QString &name)
+{
+    using hardware::ChannelKind;
+    if (const auto i = indexOfName(root.EAN(), name))
+        return FoundChannel{ChannelKind::AnalogInput, *i};
+    if (const auto i = indexOfName(root.SAN(), name))
+        return FoundChannel{ChannelKind::AnalogOutput, *i};
+    if (const auto i = indexOfName(root.ENUM(), name))
+        return FoundChannel{ChannelKind::DigitalInput, *i};
+    if (const auto i = indexOfName(root.SNUM(), name))
+        return FoundChannel{ChannelKind::DigitalOutput, *i};
+    if (const auto i = indexOfName(root.CANINT(), name))
+        return FoundChannel{ChannelKind::Internal, *i};
+    return std::nullopt;
+}
+
+// Renames the channel as the hardware editor does (the element, then every
+// reference), or deletes it for an empty new name.
+void renameDeclaredChannel(const TXMLROOTType &root, const FoundChannel &found, const QString &newName)
+{
+    using namespace hardware;
+    if (newName.isEmpty()) {
+        const DeletionResult result = deleteChannel(root, found.kind, found.index);
+        if (!result.deleted)
+            throw Error(result.messages.join(u' '));
+        return;
+    }
+    const auto renamed = [&](auto settings) {
+        settings.name = newName;
+        modifyChannel(root, found.index, settings);
+    };
+    switch (found.kind) {
+    case ChannelKind::AnalogInput:
+        return renamed(analogInputSettings(root, found.index));
+    case ChannelKind::AnalogOutput:
+        return renamed(analogOutputSettings(root, found.index));
+    case ChannelKind::DigitalInput:
+        return renamed(digitalInputSettings(root, found.index));
+    case ChannelKind::DigitalOutput:
+        return renamed(digitalOutputSettings(root, found.index));
+    case ChannelKind::Internal:
+        return renamed(internalChannelSettings(root, found.index));
+    }
+}
+
+// A sensor renamed as "Appliquer" does it, or its port released.
+bool renameSerialSensor(const TXMLROOTType &root, const QString &oldName, const QString &newName)
+{
+    for (int port = 1; port <= 2; ++port) {
+        std::optional<hardware::SerialPortSettings> settings = hardware::serialPortSettings(root, port);
+        if (!settings || settings->name != oldName)
+            continue;
+        if (newName.isEmpty()) {
+            hardware::releaseSerialPort(root, port);
+        } else {
+            settings->name = newName;
+            hardware::applySerialPort(root, port, *settings);
+        }
+        return true;
+    }
+    return false;
+}
+
 int renameChannel(const QStringList &arguments, Io &io)
 {
     const Command &command = *findCommand(QStringLiteral("rename-channel"));
@@ -52,12 +148,19 @@ int renameChannel(const QStringList &arguments, Io &io)
     }
     if (positional.size() != 4)
         return usageError(command, io);
+    const QString &oldName = positional[1];
+    const QString &newName = positional[2];
 
     const auto protocol = loadDocument(positional[0]);
     const TXMLROOTType root = protocol->root();
-    const TInfoCanaux table = root.BuildChannelTable();
-    codegen::DescriptionCache cache;
-    root.ST().RenameChannel(positional[1], positional[2], table, deviceType, &cache);
+    if (deviceType.isEmpty()) {
+        if (const std::optional<FoundChannel> found = findChannel(root, oldName))
+            renameDeclaredChannel(root, *found, newName);
+        else
+            renameReferences(root, oldName, newName, deviceType);
+    } else if (!renameSerialSensor(root, oldName, newName)) {
+        renameReferences(root, oldName, newName, deviceType);
+    }
     protocol->saveAs(positional[3]);
     return 0;
 }
@@ -84,8 +187,9 @@ const bool registered =
                      "des tabulations",
                      channels})
     && registerCommand({"rename-channel", "DOC ANCIEN NOUVEAU OUT [--device TYPE]",
-                        "renomme (ou supprime, avec un nouveau nom vide) un canal dans toutes les "
-                        "séquences types et régénère le code concerné",
+                        "renomme (ou supprime, avec un nouveau nom vide) un canal, ou le capteur d'un port "
+                        "série avec --device, comme l'éditeur du matériel ; sans canal de ce nom, renomme "
+                        "seulement les références des séquences types ; le code concerné est régénéré",
                         renameChannel})
     && registerCommand({"set-feg", "DOC FEG OUT",
                         "applique une nouvelle fréquence d'échantillonnage globale aux fréquences des "

@@ -18,6 +18,11 @@ struct BlockCase
     const char *label, *adbasic1, *adbasic2, *delphi1, *delphi2;
 };
 
+void PrintTo(const BlockCase &c, std::ostream *out)
+{
+    *out << c.kind;
+}
+
 class BlockCode : public ::testing::TestWithParam<BlockCase>
 {
 };

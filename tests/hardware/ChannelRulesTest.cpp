@@ -37,6 +37,11 @@ struct KeystrokeCase
     bool confirmable;
 };
 
+void PrintTo(const KeystrokeCase &c, std::ostream *out)
+{
+    *out << '"' << c.before << "\" + " << int(c.typed);
+}
+
 class ChannelNameFilter : public ::testing::TestWithParam<KeystrokeCase>
 {
 };
@@ -84,6 +89,11 @@ struct DigitalCase
     bool accepted;
     int resetNumber;
 };
+
+void PrintTo(const DigitalCase &c, std::ostream *out)
+{
+    *out << c.systemType << (c.direction == DigitalDirection::Input ? " input " : " output ") << c.number;
+}
 
 class DigitalNumberRules : public ::testing::TestWithParam<DigitalCase>
 {
@@ -142,6 +152,11 @@ struct DeviceDefaultsCase
     bool sensorCountEditable;
     bool lineSettingsEditable;
 };
+
+void PrintTo(const DeviceDefaultsCase &c, std::ostream *out)
+{
+    *out << c.device;
+}
 
 class SerialPortDefaults : public ::testing::TestWithParam<DeviceDefaultsCase>
 {

@@ -82,6 +82,11 @@ struct ProcessCase
     int firstIndex;
 };
 
+void PrintTo(const ProcessCase &c, std::ostream *out)
+{
+    *out << "NbProcess " << c.nbProcess << ", NumProcess " << c.numProcess;
+}
+
 class DataIndexStart : public testsupport::ConfiguredTest, public ::testing::WithParamInterface<ProcessCase>
 {
 };
@@ -168,6 +173,11 @@ struct SensorCase
     QStringList suffixes;
     int integerRows;
 };
+
+void PrintTo(const SensorCase &c, std::ostream *out)
+{
+    *out << c.device << " x" << c.sensorCount;
+}
 
 class SerialDerivedChannels : public ::testing::TestWithParam<SensorCase>
 {
