@@ -3,7 +3,10 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace tavilo::codegen {
 
@@ -82,6 +85,21 @@ FunctionDescription readFunctionDescription(const QString &directory, const QStr
     return parseFunctionDescription(platform::IniFile(path));
 }
 
+namespace {
+
+// When the file last changed, read without the time-zone work a QDateTime
+// would do on every lookup; nothing when it cannot be read.
+std::optional<std::filesystem::file_time_type> modificationTime(const std::filesystem::path &path)
+{
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time(path, error);
+    if (error)
+        return std::nullopt;
+    return modified;
+}
+
+} // namespace
+
 std::shared_ptr<const FunctionDescription> DescriptionCache::get(const QString &directory,
                                                                  const QString &fileName)
 {
@@ -90,26 +108,22 @@ std::shared_ptr<const FunctionDescription> DescriptionCache::get(const QString &
     if (it != m_entries.end()) {
         if (!it->exists)
             return it->description;
-        const QFileInfo info(it->path);
-        if (info.isFile() && info.lastModified() == it->modified && info.size() == it->size)
+        if (modificationTime(it->path) == it->modified)
             return it->description;
     }
 
     // The lookup without regard to case lists the directory: done once per
     // file name and run, like the read itself.
+    const QString path = platform::findFileIgnoringCase(directory, fileName);
     Entry entry;
-    entry.path = platform::findFileIgnoringCase(directory, fileName);
-    const QFileInfo info(entry.path);
-    entry.exists = info.isFile();
+    entry.path = std::filesystem::path(QFile::encodeName(path).toStdString());
+    const auto modified = modificationTime(entry.path);
+    entry.exists = modified && QFileInfo(path).isFile();
+    if (entry.exists)
+        entry.modified = *modified;
     ++m_readCount;
-    if (entry.exists) {
-        entry.modified = info.lastModified();
-        entry.size = info.size();
-        entry.description = std::make_shared<const FunctionDescription>(
-            parseFunctionDescription(platform::IniFile(entry.path)));
-    } else {
-        entry.description = std::make_shared<const FunctionDescription>();
-    }
+    entry.description = std::make_shared<const FunctionDescription>(
+        entry.exists ? parseFunctionDescription(platform::IniFile(path)) : FunctionDescription());
     const auto description = entry.description;
     m_entries.insert(key, std::move(entry));
     return description;

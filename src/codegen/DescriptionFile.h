@@ -2,12 +2,12 @@
 
 #include "document/XMLClasses.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 
 namespace tavilo::platform {
@@ -40,7 +40,7 @@ FunctionDescription readFunctionDescription(const QString &directory, const QStr
 // The description files already read during one run of expansions (a
 // command that expands a whole document, a channel rename, a benchmark), so
 // that each file is read from the disk once per run rather than once per
-// function. An entry is read again when the file's modification time or size
+// function. An entry is read again when the file's modification time
 // changed since. Keep a cache for one run only and drop it afterwards: the
 // function library may be edited between two runs.
 class DescriptionCache
@@ -55,10 +55,9 @@ public:
 private:
     struct Entry
     {
-        QString path;
+        std::filesystem::path path;
         bool exists = false;
-        QDateTime modified;
-        qint64 size = -1;
+        std::filesystem::file_time_type modified;
         std::shared_ptr<const FunctionDescription> description;
     };
 

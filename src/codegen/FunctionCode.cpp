@@ -32,13 +32,45 @@ const QString Leftovers[] = {
     QStringLiteral("XX_NUMENTREE"), QStringLiteral("XX_NUMSORTIE"), QStringLiteral("XX_NUMFCT"),
 };
 
+// The placeholder names of one kind, "XX_ENTREE1_XX" and on. The first ones
+// are built once for the program: every expansion needs them.
+class PlaceholderNames
+{
+public:
+    explicit PlaceholderNames(const char *stem)
+        : m_stem(QLatin1String(stem))
+    {
+        for (int i = 1; i <= Prebuilt; ++i)
+            m_names.push_back(build(i));
+    }
+
+    std::vector<QString> first(qsizetype count) const
+    {
+        std::vector<QString> result(m_names.begin(), m_names.begin() + std::min<qsizetype>(count, Prebuilt));
+        for (qsizetype i = Prebuilt + 1; i <= count; ++i)
+            result.push_back(build(int(i)));
+        return result;
+    }
+
+private:
+    static constexpr int Prebuilt = 32;
+    QString build(int i) const { return m_stem + QString::number(i) + QStringLiteral("_XX"); }
+
+    QString m_stem;
+    std::vector<QString> m_names;
+};
+
 std::vector<QString> placeholders(const char *stem, qsizetype count)
 {
-    std::vector<QString> result;
-    result.reserve(size_t(count));
-    for (qsizetype i = 1; i <= count; ++i)
-        result.push_back(QLatin1String(stem) + QString::number(i) + QStringLiteral("_XX"));
-    return result;
+    static const PlaceholderNames inputs("XX_ENTREE"), outputs("XX_SORTIE"), parameters("XX_PARAM"),
+        inputNumbers("XX_NUMENTREE"), outputNumbers("XX_NUMSORTIE");
+    const QLatin1String kind(stem);
+    const PlaceholderNames &names = kind == QLatin1String("XX_ENTREE")      ? inputs
+                                    : kind == QLatin1String("XX_SORTIE")    ? outputs
+                                    : kind == QLatin1String("XX_PARAM")     ? parameters
+                                    : kind == QLatin1String("XX_NUMENTREE") ? inputNumbers
+                                                                            : outputNumbers;
+    return names.first(count);
 }
 
 // Resolves the placeholders of one function's lines for one target.
