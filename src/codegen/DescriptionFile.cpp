@@ -121,7 +121,6 @@ std::shared_ptr<const FunctionDescription> DescriptionCache::get(const QString &
     entry.exists = modified && QFileInfo(path).isFile();
     if (entry.exists)
         entry.modified = *modified;
-    ++m_readCount;
     entry.description = std::make_shared<const FunctionDescription>(
         entry.exists ? parseFunctionDescription(platform::IniFile(path)) : FunctionDescription());
     const auto description = entry.description;

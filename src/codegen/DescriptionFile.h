@@ -48,10 +48,6 @@ class DescriptionCache
 public:
     std::shared_ptr<const FunctionDescription> get(const QString &directory, const QString &fileName);
 
-    // How many times a file was read from the disk (a missing file counts
-    // once, when it was looked for).
-    int readCount() const { return m_readCount; }
-
 private:
     struct Entry
     {
@@ -62,7 +58,6 @@ private:
     };
 
     QHash<QString, Entry> m_entries; // directory + '\n' + file name
-    int m_readCount = 0;
 };
 
 } // namespace tavilo::codegen

@@ -9,6 +9,8 @@
 #include "hardware/InfoCanaux.h"
 #include "platform/Error.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 

@@ -98,12 +98,12 @@ void pruneTrialTypeToTransfers(const TXMLFONCTIONType &function)
     QSet<QString> keep;
     for (const QString &name : kept)
         keep.insert(name.toCaseFolded());
-    const auto kept_ = [&](const QString &name) { return keep.contains(name.toCaseFolded()); };
+    const auto isKept = [&](const QString &name) { return keep.contains(name.toCaseFolded()); };
 
     for (auto list : {trialType.LISTECANAUXENREG(), trialType.LISTECANAUXVISU()}) {
         QList<TXMLListeCanauxEnregVisuType> dropped;
         for (const TXMLListeCanauxEnregVisuType item : list) {
-            if (!kept_(item.NOMCANAL()))
+            if (!isKept(item.NOMCANAL()))
                 dropped << item;
         }
         for (const auto &item : dropped)
@@ -117,7 +117,7 @@ void pruneTrialTypeToTransfers(const TXMLFONCTIONType &function)
         TXMLListeCourbesTypeList curves = graph.COURBES();
         QList<TXMLListeCourbesType> dropped;
         for (const TXMLListeCourbesType curve : curves) {
-            if (!kept_(curve.NOMCANALORDO()) || (xy && !kept_(curve.NOMCANALABSC())))
+            if (!isKept(curve.NOMCANALORDO()) || (xy && !isKept(curve.NOMCANALABSC())))
                 dropped << curve;
         }
         for (const auto &curve : dropped)

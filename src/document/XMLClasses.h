@@ -358,8 +358,9 @@ public:
     QString CollectStimulusFinishCode() const;
     bool UsesStimulusFile(const QString &fileName) const;
 
-    // The blocks' ReplaceChannel, then the first matching item of the
-    // recording and display lists and at most one curve per graph
+    // The blocks' references, the first matching item of the recording and
+    // display lists and at most one curve per graph; every reference is
+    // rewritten before the code is expanded again
     // (defined in hardware/ChannelRenaming.cpp).
     void ReplaceChannel(const QString &oldName, const QString &newName,
                         const hardware::TInfoCanaux &table, codegen::DescriptionCache *cache = nullptr);

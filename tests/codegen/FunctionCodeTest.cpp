@@ -7,6 +7,7 @@
 #include "codegen/DescriptionFile.h"
 #include "hardware/InfoCanaux.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -165,26 +166,41 @@ TEST_F(FunctionCode, ADirectoryInTheFunctionNameIsRefused)
     EXPECT_THROW(expand(), Error);
 }
 
-TEST_F(FunctionCode, OneRunReadsAFileOnceUnlessItChanges)
+namespace {
+
+// Rewrites a description file; its modification time is set explicitly so
+// that the test does not depend on the file system's time resolution.
+void rewrite(const QString &path, const QByteArray &content, const QDateTime &modified)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.flush(); // a later flush would set the time again
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+TEST_F(FunctionCode, ARunReadsAFileOnceUnlessItChanges)
 {
     QTemporaryDir temporary;
     directory = temporary.path() + QLatin1Char('/');
-    QFile::copy(testsupport::dataDirectory() + QStringLiteral("Inf/Gap.inf"), directory + QStringLiteral("Gap.inf"));
+    const QString path = directory + QStringLiteral("Gap.inf");
+    const QDateTime noon(QDate(2024, 3, 1), QTime(12, 0));
+    rewrite(path, "[CONFIG]\nCODE=1\n[CODE]\nC1=first\n", noon);
     bind(QStringLiteral("Gap"), {}, {}, {});
 
     codegen::DescriptionCache cache;
-    for (int i = 0; i < 5; ++i)
-        expand(32, &cache);
-    EXPECT_EQ(cache.readCount(), 2) << "Gap.inf and the missing Gap.pnf, once each";
-
-    // An edit of the file during the run is seen at the next expansion.
-    QFile file(directory + QStringLiteral("Gap.inf"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[CONFIG]\nCODE=1\n[CODE]\nC1=edited\n");
-    file.close();
-    file.setFileTime(QFileInfo(file).lastModified().addSecs(5), QFileDevice::FileModificationTime);
+    EXPECT_EQ(expand(32, &cache), (QStringList{"[ADBASIC CODE]", "first"}));
+    // Another content under the same time: the run keeps what it read.
+    rewrite(path, "[CONFIG]\nCODE=1\n[CODE]\nC1=other\n", noon);
+    EXPECT_EQ(expand(32, &cache), (QStringList{"[ADBASIC CODE]", "first"}));
+    // A file edited during the run is read again...
+    rewrite(path, "[CONFIG]\nCODE=1\n[CODE]\nC1=edited\n", noon.addSecs(5));
     EXPECT_EQ(expand(32, &cache), (QStringList{"[ADBASIC CODE]", "edited"}));
-    EXPECT_EQ(cache.readCount(), 3);
+    // ...and without a cache every expansion reads the disk.
+    rewrite(path, "[CONFIG]\nCODE=1\n[CODE]\nC1=again\n", noon.addSecs(5));
+    EXPECT_EQ(expand(32), (QStringList{"[ADBASIC CODE]", "again"}));
 }
 
 TEST_F(FunctionCode, ExpandingMarksTheDocumentModified)

@@ -6,6 +6,10 @@
 #include "codegen/DescriptionFile.h"
 #include "hardware/InfoCanaux.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace tavilo;
 using namespace tavilo::document;
 using testsupport::documentWith;
@@ -189,13 +193,36 @@ TEST_F(ChannelRenaming, DeviceSuffixesPerType)
     EXPECT_EQ(names(trialType().LISTECANAUXENREG()).last(), QStringLiteral("B_THETAY"));
 }
 
-TEST_F(ChannelRenaming, OneRenameReadsEachDescriptionFileOnce)
+TEST_F(ChannelRenaming, EveryExpansionOfARenameGoesThroughTheCacheOfTheRun)
 {
+    // A library whose GainOffset changes on disk without a new time: only a
+    // cache that already read it keeps the former code.
+    QTemporaryDir library;
+    const QString source = testsupport::functionLibrary();
+    for (const char *name : {"GainOffset.inf", "GainOffset.pnf", "Seuil.inf", "Seuil.pnf"})
+        ASSERT_TRUE(QFile::copy(source + QLatin1String(name), library.filePath(QLatin1String(name))));
+    configuration().RepFichiersInf = library.path() + QLatin1Char('/');
+    // Times set explicitly: the file system keeps finer times than QDateTime.
+    const QDateTime modified(QDate(2024, 3, 1), QTime(12, 0));
+    QFile file(library.filePath(QStringLiteral("GainOffset.inf")));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+
     codegen::DescriptionCache cache;
     protocol->root().ST().RenameChannel(QString(), QStringLiteral("NEW"), hardware::TInfoCanaux(), QString(),
                                         &cache);
-    // Six functions over two trial types, two description names, two files each.
-    EXPECT_EQ(cache.readCount(), 4);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[CONFIG]\nCODE=1\n[CODE]\nC1=changed\n");
+    file.flush(); // a later flush would set the time again
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+
+    protocol->root().ST().RenameChannel(QString(), QStringLiteral("NEW"), hardware::TInfoCanaux(), QString(),
+                                        &cache);
+    EXPECT_EQ(code(0), QStringLiteral("B = A * (2) + (1)"));
+    protocol->root().ST().RenameChannel(QString(), QStringLiteral("NEW"), hardware::TInfoCanaux());
+    EXPECT_EQ(code(0), QStringLiteral("changed"));
 }
 
 TEST_F(ChannelRenaming, ATransferredChannelKeepsItsRecordingEntryWhenRenamed)
