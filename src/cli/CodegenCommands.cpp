@@ -1,0 +1,50 @@
+// expand: the code stored in every block and function of a document.
+
+#include "cli/Command.h"
+#include "codegen/DescriptionFile.h"
+#include "codegen/TrialTypeExpansion.h"
+#include "document/ProtocolDocument.h"
+#include "hardware/InfoCanaux.h"
+#include "shell/Configuration.h"
+
+#include <QFileInfo>
+
+namespace tavilo::cli {
+
+namespace {
+
+using namespace document;
+
+int expand(const QStringList &arguments, Io &io)
+{
+    if (arguments.size() != 2)
+        return usageError(*findCommand(QStringLiteral("expand")), io);
+    const QString directory = shell::programConfiguration().RepFichiersInf;
+    // Without the function library every function would silently lose its
+    // code: refuse rather than write such a document.
+    if (!QFileInfo(directory).isDir()) {
+        throw Error(QStringLiteral("Le répertoire des fichiers de description des fonctions "
+                                   "(RepFichiersInf) \"%1\" n'existe pas.")
+                        .arg(directory));
+    }
+
+    ProtocolDocument protocol;
+    protocol.load(arguments[0]);
+    const TXMLROOTType root = protocol.root();
+    const hardware::TInfoCanaux table = root.BuildChannelTable();
+    codegen::DescriptionCache cache;
+    const codegen::ExpansionCounts counts = codegen::expandAllTrialTypes(root, directory, table, cache);
+    protocol.saveAs(arguments[1]);
+    io.out << counts.blocks << " bloc(s) et " << counts.functions << " fonction(s) développés\n";
+    return 0;
+}
+
+const bool registered = registerCommand(
+    {"expand", "DOC OUT",
+     "régénère le code de chaque bloc et de chaque fonction à partir des fichiers de description et "
+     "enregistre le document sous OUT",
+     expand});
+
+} // namespace
+
+} // namespace tavilo::cli

@@ -1,0 +1,68 @@
+#include "codegen/GeneratedCode.h"
+
+#include "platform/Error.h"
+
+namespace tavilo::codegen {
+
+using namespace document;
+
+void SectionLines::writeTo(TXMLCodeVariantType variant) const
+{
+    variant.clearSections();
+    for (int s = 0; s < CodeSectionCount; ++s) {
+        TXMLCodeLineTypeList section = variant.section(CodeSection(s));
+        for (const QString &line : m_lines[size_t(s)])
+            section.Add().setTEXT(line);
+    }
+}
+
+namespace {
+
+QString optionalText(const XmlNode &node, const char *name)
+{
+    return node.hasAttribute(name) ? node.attributeText(name) : QString();
+}
+
+template <class List>
+QStringList names(const List &list)
+{
+    QStringList result;
+    for (const auto item : list)
+        result << item.NOM();
+    return result;
+}
+
+} // namespace
+
+FunctionBindings::FunctionBindings(const TXMLFONCTIONType &function)
+    : title(optionalText(function, "TITRE"))
+    , file(function.FICHIER())
+    , genre(function.GENRE())
+    , inputs(names(function.ENTREE()))
+    , outputs(names(function.SORTIE()))
+    , parameters(names(function.PARAM()))
+{
+}
+
+QString FunctionBindings::label() const
+{
+    return QStringLiteral("la fonction \"%1\" (%2)").arg(title, file);
+}
+
+int requireOutputRow(const hardware::TInfoCanaux &table, const FunctionBindings &function,
+                     int outputIndex)
+{
+    const QString &name = function.outputs[outputIndex];
+    const int row = table.indexOf(name);
+    if (row < 0) {
+        QString message = QStringLiteral("Le canal \"%1\" de la sortie %2 de %3 n'existe pas dans la "
+                                         "table des canaux : son code ne peut pas être généré.")
+                              .arg(name)
+                              .arg(outputIndex + 1)
+                              .arg(function.label());
+        throw Error(message);
+    }
+    return row;
+}
+
+} // namespace tavilo::codegen

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "hardware/InfoCanaux.h"
+
+namespace tavilo::document {
+class TXMLROOTType;
+}
+
+namespace tavilo::hardware {
+
+// Several real-time processes share the DATA_ and PAR_ arrays of one ADwin
+// system; each takes its own range of data indices, (80 div NbProcess) wide.
+// The first row of a table takes this offset plus 1. Throws for a process
+// count below 1 or a process number below 1.
+int dataIndexOffset(int nbProcess, int numProcess);
+
+// The channel table of the document with data indices following `offset`.
+// TXMLROOTType::BuildChannelTable calls it with the offset of the
+// configured process.
+TInfoCanaux buildChannelTable(const document::TXMLROOTType &root, int offset);
+
+// Round(feg / frequency), halves to even: the number of events of the
+// real-time loop between two samples of a channel. A frequency that is not
+// strictly positive, or so small that the period overflows, is reported
+// with the channel's name.
+int channelPeriod(int feg, double frequency, const QString &channelName);
+
+} // namespace tavilo::hardware
