@@ -4,11 +4,9 @@
 #include "document/ProtocolDocument.h"
 #include "platform/TextFile.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "support/CliRunner.h"
 
-#include <gtest/gtest.h>
+#include <QFile>
 
 using namespace tavilo;
 using namespace tavilo::document;
@@ -17,34 +15,15 @@ namespace {
 
 const QString Demo = QStringLiteral(TAVILO_RESOURCE_DIR "/Exemples/Reaction.tvl");
 
-struct Outcome
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-class Cli : public ::testing::Test
+class Cli : public tavilo::test::CliTest
 {
 protected:
-    // The configuration file is created with its defaults on the first run;
-    // the function library is the program's own whatever the machine.
-    Outcome run(const QStringList &arguments, const QStringList &settings = {}) const
+    tavilo::test::CliRun run(const QStringList &arguments, const QStringList &settings = {}) const
     {
-        QStringList all{QStringLiteral("--config"), directory.filePath(QStringLiteral("Tavilo2.ini")),
-                        QStringLiteral("--set"),
-                        QStringLiteral("Repertoires.RepFichiersInf=" TAVILO_RESOURCE_DIR "/Fonctions/Inf/")};
-        for (const QString &setting : settings)
-            all << QStringLiteral("--set") << setting;
-        QProcess process;
-        process.start(QStringLiteral(TAVILO_CLI), all + arguments);
-        process.waitForFinished(60000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return runCli(arguments, settings);
     }
 
-    QString path(const char *name) const { return directory.filePath(QString::fromLatin1(name)); }
+    QString path(const char *name) const { return CliTest::path(QString::fromLatin1(name)); }
 
     static std::unique_ptr<ProtocolDocument> open(const QString &file)
     {
@@ -68,28 +47,26 @@ protected:
         }
         return names;
     }
-
-    QTemporaryDir directory;
 };
 
 } // namespace
 
 TEST_F(Cli, ChannelsPrintsTheTableWithTwelveTabSeparatedColumns)
 {
-    const Outcome result = run({QStringLiteral("channels"), Demo});
+    const tavilo::test::CliRun result = run({QStringLiteral("channels"), Demo});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     const QStringList expected =
         platform::readTextFileLines(QStringLiteral(TAVILO_TEST_DATA_ROOT "/hardware/reaction-channels.tsv"));
     EXPECT_EQ(result.out.split(u'\n', Qt::SkipEmptyParts), expected);
 
-    const Outcome second = run({QStringLiteral("channels"), Demo},
+    const tavilo::test::CliRun second = run({QStringLiteral("channels"), Demo},
                            {QStringLiteral("ADBasic.NbProcess=2"), QStringLiteral("ADBasic.NumProcess=2")});
     EXPECT_TRUE(second.out.startsWith(QStringLiteral("Force\t41\t"))) << second.out.toStdString();
 }
 
 TEST_F(Cli, ExpandWritesTheCodeAndIsStable)
 {
-    const Outcome first = run({QStringLiteral("expand"), Demo, path("once.tvl")});
+    const tavilo::test::CliRun first = run({QStringLiteral("expand"), Demo, path("once.tvl")});
     ASSERT_EQ(first.status, 0) << first.err.toStdString();
     EXPECT_EQ(first.out, QStringLiteral("8 bloc(s) et 9 fonction(s) développés\n"));
 
@@ -132,7 +109,7 @@ TEST_F(Cli, RenameChannelFollowsEveryReference)
 
 TEST_F(Cli, RenameChannelWithADeviceTypeRenamesTheDerivedNames)
 {
-    const Outcome result = run({QStringLiteral("rename-channel"), Demo, QStringLiteral("Force"), QStringLiteral("F"),
+    const tavilo::test::CliRun result = run({QStringLiteral("rename-channel"), Demo, QStringLiteral("Force"), QStringLiteral("F"),
                             path("out.tvl"), QStringLiteral("--device"), QStringLiteral("Bird")});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     // Force is no sensor: none of its derived names is used.
@@ -141,7 +118,7 @@ TEST_F(Cli, RenameChannelWithADeviceTypeRenamesTheDerivedNames)
 
 TEST_F(Cli, SetFegRescalesTheChannels)
 {
-    const Outcome result = run({QStringLiteral("set-feg"), Demo, QStringLiteral("2000"), path("fast.tvl")});
+    const tavilo::test::CliRun result = run({QStringLiteral("set-feg"), Demo, QStringLiteral("2000"), path("fast.tvl")});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     auto fast = open(path("fast.tvl"));
     EXPECT_EQ(fast->root().EXPERIENCE().FEG(), 2000);
@@ -179,7 +156,7 @@ TEST_F(Cli, FailuresGoToStandardErrorAndWriteNothing)
          "\"Fantome\""},
     };
     for (const auto &c : cases) {
-        const Outcome result = run(c.arguments, c.settings);
+        const tavilo::test::CliRun result = run(c.arguments, c.settings);
         EXPECT_EQ(result.status, 1) << c.arguments.join(u' ').toStdString();
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message))) << result.err.toStdString();
         EXPECT_FALSE(QFile::exists(path("out.tvl")));

@@ -1,58 +1,13 @@
 // tavilo-cli check and resave, run as a user's script would run them.
 
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "support/CliRunner.h"
 
-#include <gtest/gtest.h>
-
-namespace {
-
-struct CliRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-class CliDocument : public ::testing::Test
-{
-protected:
-    CliRun cli(const QStringList &arguments)
-    {
-        QProcess process;
-        process.start(QStringLiteral(TAVILO_CLI_PATH),
-                      QStringList{QStringLiteral("--config"), dir.filePath(QStringLiteral("Tavilo2.ini"))}
-                          + arguments);
-        EXPECT_TRUE(process.waitForFinished(30000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
-
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
-    QTemporaryDir dir;
-    const QString example = QStringLiteral(TAVILO_RESOURCE_DIR "/Exemples/Reaction.tvl");
-};
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
+using tavilo::test::CliRun;
+using CliDocument = tavilo::test::CliTest;
 
 TEST_F(CliDocument, CheckCountsTheExampleAndFindsNoError)
 {
-    const CliRun run = cli({QStringLiteral("check"), example});
+    const CliRun run = runCli({QStringLiteral("check"), exampleDocument});
     EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith(
         QStringLiteral("EAN=2 SAN=1 ENUM=1 SNUM=1 CANINT=3 PSERIE=0 ST=2 SESSION=2 SUJET=2\n")));
@@ -61,7 +16,7 @@ TEST_F(CliDocument, CheckCountsTheExampleAndFindsNoError)
 
 TEST_F(CliDocument, CheckListsEveryErrorWithItsPlace)
 {
-    const QString path = write(QStringLiteral("abime.tvl"), R"(<?xml version="1.0"?>
+    const QString damaged = writeFile(QStringLiteral("abime.tvl"), R"(<?xml version="1.0"?>
 <ROOT>
   <EXPERIENCE FEG="mille" NBSESSIONS="0" NOM="x"><DUMMYNODEEXPE /></EXPERIENCE>
   <CTRLEAN AMPLITUDE="-10-10V" SEDIFF="SE" />
@@ -71,7 +26,7 @@ TEST_F(CliDocument, CheckListsEveryErrorWithItsPlace)
   <FORMATNOMFICHIERSSAVE UseNOMCANAL="1" UseNOMST="0" UseNOMSESSION="0" UseNUMSESSION="1" UseNUMESSAI="1" />
 </ROOT>
 )");
-    const CliRun run = cli({QStringLiteral("check"), path});
+    const CliRun run = runCli({QStringLiteral("check"), damaged});
     EXPECT_EQ(run.status, 1);
     const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 5) << run.out.toStdString();
@@ -84,12 +39,12 @@ TEST_F(CliDocument, CheckListsEveryErrorWithItsPlace)
 
 TEST_F(CliDocument, CheckSaysWhyAFileCannotBeLoaded)
 {
-    CliRun run = cli({QStringLiteral("check"), dir.filePath(QStringLiteral("absent.tvl"))});
+    CliRun run = runCli({QStringLiteral("check"), path(QStringLiteral("absent.tvl"))});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("n'existe pas"))) << run.err.toStdString();
 
-    const QString broken = write(QStringLiteral("casse.tvl"), "<ROOT>\n  <EAN NOM=\"a\">\n</ROOT>\n");
-    run = cli({QStringLiteral("check"), broken});
+    const QString broken = writeFile(QStringLiteral("casse.tvl"), "<ROOT>\n  <EAN NOM=\"a\">\n</ROOT>\n");
+    run = runCli({QStringLiteral("check"), broken});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("n'est pas un document XML bien formé")));
     EXPECT_TRUE(run.err.contains(QStringLiteral("(ligne 3, colonne"))) << run.err.toStdString();
@@ -97,14 +52,14 @@ TEST_F(CliDocument, CheckSaysWhyAFileCannotBeLoaded)
 
 TEST_F(CliDocument, ResaveKeepsTheExampleByteForByteAndNeverWritesOnFailure)
 {
-    const QString out = dir.filePath(QStringLiteral("copie.tvl"));
-    CliRun run = cli({QStringLiteral("resave"), example, out});
+    const QString out = path(QStringLiteral("copie.tvl"));
+    CliRun run = runCli({QStringLiteral("resave"), exampleDocument, out});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(contents(out), contents(example));
+    EXPECT_EQ(readFile(out), readFile(exampleDocument));
 
-    const QString broken = write(QStringLiteral("casse.tvl"), "<ROOT><EAN></ROOT>");
-    const QString notWritten = dir.filePath(QStringLiteral("jamais.tvl"));
-    run = cli({QStringLiteral("resave"), broken, notWritten});
+    const QString broken = writeFile(QStringLiteral("casse.tvl"), "<ROOT><EAN></ROOT>");
+    const QString notWritten = path(QStringLiteral("jamais.tvl"));
+    run = runCli({QStringLiteral("resave"), broken, notWritten});
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(QFile::exists(notWritten));
 }

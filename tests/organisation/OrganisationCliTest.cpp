@@ -1,13 +1,10 @@
 // The organisation subcommands of tavilo-cli, run as a user's script would.
 
 #include "OrganisationFixture.h"
+#include "support/CliRunner.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 using namespace tavilo::document;
 
@@ -16,31 +13,12 @@ namespace {
 const QString kExample = QStringLiteral(TAVILO_RESOURCE_DIR "/Exemples/Reaction.tvl");
 const QString kPrototype = QStringLiteral(TAVILO_RESOURCE_DIR "/Prototype.tvl");
 
-struct CliRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using tavilo::test::CliRun;
 
-class OrganisationCli : public ::testing::Test
+class OrganisationCli : public tavilo::test::CliTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-
-    CliRun run(const QStringList &arguments) const
-    {
-        QProcess process;
-        process.start(QStringLiteral(TAVILO_CLI),
-                      QStringList{"--config", path(QStringLiteral("Tavilo2.ini"))} + arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
-
-    QTemporaryDir m_dir;
+    CliRun run(const QStringList &arguments) const { return runCli(arguments); }
 };
 
 QStringList organisationOf(const QString &documentPath)
