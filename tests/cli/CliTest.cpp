@@ -56,7 +56,7 @@ TEST_F(Cli, ChannelsPrintsTheTableWithTwelveTabSeparatedColumns)
     const tavilo::test::CliRun result = run({QStringLiteral("channels"), Demo});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     const QStringList expected =
-        platform::readTextFileLines(QStringLiteral(TAVILO_TEST_DATA_ROOT "/hardware/reaction-channels.tsv"));
+        platform::readTextFileLines(QStringLiteral(TAVILO_TEST_DATA_DIR "/hardware/reaction-channels.tsv"));
     EXPECT_EQ(result.out.split(u'\n', Qt::SkipEmptyParts), expected);
 
     const tavilo::test::CliRun second = run({QStringLiteral("channels"), Demo},

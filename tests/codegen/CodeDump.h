@@ -12,7 +12,7 @@ namespace tavilo::testsupport {
 
 inline QString dataDirectory()
 {
-    return QStringLiteral(TAVILO_CODEGEN_DATA "/");
+    return QStringLiteral(TAVILO_TEST_DATA_DIR "/codegen/");
 }
 
 // "[ADBASIC VAR]" and the like, then the section's lines; empty sections
