@@ -33,6 +33,7 @@ ChannelDialog::ChannelDialog(const QString &caption, QWidget *parent)
     connect(m_name, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_ok->setEnabled(!text.isEmpty()); });
 
+    setMinimumWidth(300);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(m_form);
     layout->addStretch(1);

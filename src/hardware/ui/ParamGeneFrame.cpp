@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavilo::hardware {
 
 namespace {
@@ -102,6 +104,13 @@ ParamGeneFrame::ParamGeneFrame(QWidget *parent)
     connect(m_name, &QLineEdit::textChanged, this, &ParamGeneFrame::nameEdited);
     connect(m_description, &QPlainTextEdit::textChanged, this, &ParamGeneFrame::descriptionEdited);
     connect(m_applyFrequency, &QToolButton::clicked, this, &ParamGeneFrame::applyFrequency);
+}
+
+QSize ParamGeneFrame::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    hint.setHeight(std::min(hint.height(), layout()->minimumSize().height() + 4 * fontMetrics().lineSpacing()));
+    return hint;
 }
 
 void ParamGeneFrame::loadFromDocument()

@@ -24,6 +24,10 @@ public:
     void loadFromDocument() override;
     void clearPage() override;
 
+    // Compact: the hardware editor below gets the height; the splitter
+    // gives the description more room when the user wants it.
+    QSize sizeHint() const override;
+
     // MAJFEGBitBtn: applies the typed frequency and asks the hardware editor
     // to show the rescaled channels.
     void applyFrequency();
