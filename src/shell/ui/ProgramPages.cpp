@@ -3,6 +3,8 @@
 
 #include "shell/ui/ProgramPages.h"
 
+#include "hardware/ui/ConfigHardFrame.h"
+#include "hardware/ui/ParamGeneFrame.h"
 #include "organisation/ui/OrgaFrame.h"
 #include "shell/ui/PendingExecutionPage.h"
 #include "shell/ui/PlaceholderPage.h"
@@ -21,8 +23,8 @@ PageFactories::Factory placeholder(const QString &title)
 PageFactories programPages()
 {
     PageFactories pages;
-    pages.generalParameters = placeholder(QStringLiteral("Paramètres généraux"));
-    pages.hardware = placeholder(QStringLiteral("Configuration hardware"));
+    pages.generalParameters = [](QWidget *parent) { return new hardware::ParamGeneFrame(parent); };
+    pages.hardware = [](QWidget *parent) { return new hardware::ConfigHardFrame(parent); };
     pages.description = placeholder(QStringLiteral("Description des séquences types"));
     pages.organisation = [](QWidget *parent) { return new organisation::OrgaFrame(parent); };
     pages.simulation = placeholder(QStringLiteral("Simulation"));

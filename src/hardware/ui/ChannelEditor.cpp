@@ -1,0 +1,154 @@
+#include "hardware/ui/ChannelEditor.h"
+
+#include "document/XMLClasses.h"
+#include "hardware/ChannelOperations.h"
+#include "hardware/ui/AnalogInputDialog.h"
+#include "hardware/ui/AnalogOutputDialog.h"
+#include "hardware/ui/ChannelRows.h"
+#include "hardware/ui/DigitalChannelDialog.h"
+#include "hardware/ui/InternalChannelDialog.h"
+#include "hardware/ui/Guarded.h"
+#include "shell/Configuration.h"
+#include "shell/CurrentDocument.h"
+#include "shell/ui/FadeIn.h"
+#include "shell/ui/UserPrompts.h"
+
+namespace tavilo::hardware {
+
+using document::TXMLROOTType;
+
+namespace {
+
+TXMLROOTType root()
+{
+    return shell::currentDocument().root();
+}
+
+int feg()
+{
+    return root().EXPERIENCE().FEG();
+}
+
+const QString &systemType()
+{
+    return shell::programConfiguration().SystemType;
+}
+
+} // namespace
+
+ChannelEditor::ChannelEditor(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+    , m_runner([](QDialog &dialog) { return shell::execFadingIn(&dialog); })
+    , m_analogInput(new AnalogInputDialog(window))
+    , m_analogOutput(new AnalogOutputDialog(window))
+    , m_digitalInput(new DigitalChannelDialog(DigitalDirection::Input, window))
+    , m_digitalOutput(new DigitalChannelDialog(DigitalDirection::Output, window))
+    , m_internal(new InternalChannelDialog(window))
+{
+}
+
+ChannelEditor::~ChannelEditor() = default;
+
+void ChannelEditor::setDialogRunner(DialogRunner runner)
+{
+    m_runner = std::move(runner);
+}
+
+// Fills the dialog (`show` may fail on a document that cannot be read),
+// runs it, and hands its checked settings to `apply`.
+template <class Dialog, class Show, class Apply>
+bool ChannelEditor::runDialog(Dialog *dialog, Show show, Apply apply)
+{
+    if (!guarded(m_window, [&] { show(dialog); }))
+        return false;
+    if (m_runner(*dialog) != QDialog::Accepted)
+        return false;
+    guarded(m_window, [&] { apply(dialog->settings()); });
+    return true;
+}
+
+bool ChannelEditor::addChannel(ChannelKind kind)
+{
+    const TXMLROOTType r = root();
+    const int count = channelCount(r, kind);
+    const QString name = offeredChannelName(kind, count);
+    const int number = offeredChannelNumber(systemType(), kind, count);
+    switch (kind) {
+    case ChannelKind::AnalogInput:
+        return runDialog(
+            m_analogInput,
+            [&](AnalogInputDialog *d) { d->setSettings({name, double(feg()), 1, number, QStringLiteral("Volt")}, feg()); },
+            [&](const AnalogInputSettings &s) { hardware::addChannel(r, s); });
+    case ChannelKind::AnalogOutput:
+        return runDialog(
+            m_analogOutput, [&](AnalogOutputDialog *d) { d->setSettings({name, double(feg()), number}, feg()); },
+            [&](const AnalogOutputSettings &s) { hardware::addChannel(r, s); });
+    case ChannelKind::DigitalInput:
+        return runDialog(
+            m_digitalInput, [&](DigitalChannelDialog *d) { d->setSettings({name, number}, systemType()); },
+            [&](const DigitalChannelSettings &s) { hardware::addChannel(r, DigitalInputSettings{s}); });
+    case ChannelKind::DigitalOutput:
+        return runDialog(
+            m_digitalOutput, [&](DigitalChannelDialog *d) { d->setSettings({name, number}, systemType()); },
+            [&](const DigitalChannelSettings &s) { hardware::addChannel(r, DigitalOutputSettings{s}); });
+    case ChannelKind::Internal:
+        return runDialog(
+            m_internal,
+            [&](InternalChannelDialog *d) {
+                InternalChannelSettings s;
+                s.name = name;
+                s.frequencyOrParameter = feg();
+                d->setSettings(s, feg());
+            },
+            [&](const InternalChannelSettings &s) { hardware::addChannel(r, s); });
+    }
+    return false;
+}
+
+bool ChannelEditor::modifyChannel(ChannelKind kind, int index)
+{
+    const TXMLROOTType r = root();
+    if (index < 0 || index >= channelCount(r, kind))
+        return false;
+    switch (kind) {
+    case ChannelKind::AnalogInput:
+        return runDialog(
+            m_analogInput, [&](AnalogInputDialog *d) { d->setSettings(analogInputSettings(r, index), feg()); },
+            [&](const AnalogInputSettings &s) { hardware::modifyChannel(r, index, s); });
+    case ChannelKind::AnalogOutput:
+        return runDialog(
+            m_analogOutput, [&](AnalogOutputDialog *d) { d->setSettings(analogOutputSettings(r, index), feg()); },
+            [&](const AnalogOutputSettings &s) { hardware::modifyChannel(r, index, s); });
+    case ChannelKind::DigitalInput:
+        return runDialog(
+            m_digitalInput,
+            [&](DigitalChannelDialog *d) { d->setSettings(digitalInputSettings(r, index), systemType()); },
+            [&](const DigitalChannelSettings &s) { hardware::modifyChannel(r, index, DigitalInputSettings{s}); });
+    case ChannelKind::DigitalOutput:
+        return runDialog(
+            m_digitalOutput,
+            [&](DigitalChannelDialog *d) { d->setSettings(digitalOutputSettings(r, index), systemType()); },
+            [&](const DigitalChannelSettings &s) { hardware::modifyChannel(r, index, DigitalOutputSettings{s}); });
+    case ChannelKind::Internal:
+        return runDialog(
+            m_internal, [&](InternalChannelDialog *d) { d->setSettings(internalChannelSettings(r, index), feg()); },
+            [&](const InternalChannelSettings &s) { hardware::modifyChannel(r, index, s); });
+    }
+    return false;
+}
+
+bool ChannelEditor::deleteChannel(ChannelKind kind, int index)
+{
+    const TXMLROOTType r = root();
+    if (index < 0 || index >= channelCount(r, kind))
+        return false;
+    DeletionResult result;
+    if (!guarded(m_window, [&] { result = hardware::deleteChannel(r, kind, index); }))
+        return true; // the removal may be written although the renaming failed
+    for (const QString &message : result.messages)
+        shell::inform(m_window, message);
+    return result.deleted;
+}
+
+} // namespace tavilo::hardware

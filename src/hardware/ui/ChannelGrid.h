@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QStringList>
+#include <QTableWidget>
+
+namespace tavilo::hardware {
+
+// The channel grids of the hardware editor: one row per channel in
+// document order under the heading, cells centred on one line, rows
+// alternately tinted and white. The grid remembers the row of the last
+// left-button press as the selected channel; a refill keeps it when that
+// channel still exists.
+class ChannelGrid : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    static QColor evenRowColour() { return QColor(255, 238, 221); }
+    static QColor oddRowColour() { return QColor(Qt::white); }
+    static QColor selectionColour() { return QColor(204, 228, 255); }
+
+    explicit ChannelGrid(const QStringList &headings, QWidget *parent = nullptr);
+
+    void setHeadings(const QStringList &headings);
+    const QStringList &headings() const { return m_headings; }
+    // Replaces every row; cells are read-only.
+    void setRows(const QList<QStringList> &rows);
+    void clearRows();
+
+    // The channel under the last press (its index in the document list), or
+    // -1 when none is selected.
+    int selectedChannel() const { return m_selected; }
+    void selectChannel(int index);
+
+Q_SIGNALS:
+    // A double click on a channel row.
+    void channelActivated(int index);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QStringList m_headings;
+    int m_selected = -1;
+};
+
+} // namespace tavilo::hardware

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "hardware/ChannelRules.h"
+#include "hardware/ui/ChannelEditor.h"
+#include "shell/ui/DocumentPage.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QTabWidget;
+
+namespace tavilo::hardware {
+
+class ChannelListPanel;
+class SerialPortPanel;
+
+// The hardware configuration of the experiment, under the general
+// parameters: the channels of each kind in five tabs, the shared analog
+// ranges, the shared digital frequency and the two serial ports. The
+// editor keeps no copy of the channels: every change goes through an
+// operation of the channel model, the grids are rebuilt from the document,
+// and the description and simulation pages are asked to reload.
+class ConfigHardFrame : public QWidget, public shell::DocumentPage
+{
+    Q_OBJECT
+
+public:
+    explicit ConfigHardFrame(QWidget *parent = nullptr);
+
+    void loadFromDocument() override;
+    void clearPage() override;
+    void refreshHeadings() override;
+
+    // Rebuilds the five grids from the document.
+    void reloadChannels();
+
+    ChannelEditor *channelEditor() const { return m_editor; }
+    QTabWidget *tabs() const { return m_tabs; }
+    ChannelListPanel *channelList(ChannelKind kind) const;
+    QComboBox *inputRangeCombo() const { return m_inputRange; }
+    QComboBox *wiringCombo() const { return m_wiring; }
+    QComboBox *outputRangeCombo() const { return m_outputRange; }
+    QComboBox *digitalFrequencyCombo() const { return m_digitalFrequency; }
+    SerialPortPanel *serialPort(int port) const { return port == 1 ? m_port1 : m_port2; }
+
+private:
+    QWidget *buildAnalogInputsTab();
+    QWidget *buildAnalogOutputsTab();
+    QWidget *buildDigitalTab();
+    QWidget *buildSerialTab();
+    QWidget *buildInternalTab();
+    ChannelListPanel *addChannelList(ChannelKind kind, QWidget *parent);
+
+    void inputRangeChosen(int index);
+    void wiringChosen(int index);
+    void outputRangeChosen(int index);
+    void digitalFrequencyChosen(int index);
+    // After a change of the document: the grids, then the pages that show
+    // the trial types.
+    void channelsChanged();
+
+    QTabWidget *m_tabs;
+    ChannelEditor *m_editor;
+    QList<ChannelListPanel *> m_lists;
+    QComboBox *m_inputRange = nullptr;
+    QComboBox *m_wiring = nullptr;
+    QComboBox *m_outputRange = nullptr;
+    QComboBox *m_digitalFrequency = nullptr;
+    SerialPortPanel *m_port1 = nullptr;
+    SerialPortPanel *m_port2 = nullptr;
+    bool m_filling = false; // the editor sets its own controls
+};
+
+} // namespace tavilo::hardware

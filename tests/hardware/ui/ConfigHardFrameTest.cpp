@@ -1,0 +1,321 @@
+// The hardware editor wired to the channel model: what it shows of the
+// document, and what its buttons, grids, lists and dialogs change.
+
+#include "HardwareUiSupport.h"
+#include "support/ScriptedPrompts.h"
+
+#include "hardware/ChannelOperations.h"
+#include "hardware/ui/AnalogInputDialog.h"
+#include "hardware/ui/AnalogOutputDialog.h"
+#include "hardware/ui/ChannelGrid.h"
+#include "hardware/ui/ChannelListPanel.h"
+#include "hardware/ui/ConfigHardFrame.h"
+#include "hardware/ui/InternalChannelDialog.h"
+#include "hardware/ui/SerialPortPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tavilo;
+using namespace tavilo::hardware;
+using test::root;
+
+namespace {
+
+QStringList column(const QTableWidget *grid, int column)
+{
+    QStringList texts;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        texts << grid->item(r, column)->text();
+    return texts;
+}
+
+QStringList items(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+// Answers the channel dialogs in place of the user: `fill` sets the fields
+// and presses OK or Cancel (or neither); the dialog's result is returned as
+// exec() would.
+template <class D>
+ChannelEditor::DialogRunner answer(std::function<void(D &)> fill, int *shown = nullptr)
+{
+    return [fill, shown](QDialog &dialog) {
+        if (shown)
+            ++*shown;
+        dialog.setResult(QDialog::Rejected);
+        auto *typed = qobject_cast<D *>(&dialog);
+        if (!typed)
+            return -1; // the wrong dialog: the test's checks fail
+        fill(*typed);
+        return dialog.result();
+    };
+}
+
+void doubleClickRow(ChannelGrid *grid, int row)
+{
+    const QPoint centre = grid->visualRect(grid->model()->index(row, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
+}
+
+} // namespace
+
+class ConfigHardFrameTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_environment = std::make_unique<test::HardwareTestEnvironment>();
+        m_frame = std::make_unique<ConfigHardFrame>();
+        m_frame->resize(1000, 500);
+        m_frame->show();
+        m_frame->loadFromDocument();
+    }
+    void cleanup()
+    {
+        m_frame.reset();
+        m_environment.reset();
+    }
+
+    void loadingShowsTheDocumentAndClearingEmptiesEverything()
+    {
+        QCOMPARE(m_frame->tabs()->count(), 5);
+        QCOMPARE(m_frame->tabs()->tabText(3), QStringLiteral("Ports séries (RS232 && CAN)"));
+        ChannelGrid *inputs = grid(ChannelKind::AnalogInput);
+        QCOMPARE(inputs->headings(), (QStringList{"Nom", "Fe", "Gain", "Numéro", "Unité"}));
+        QCOMPARE(inputs->columnCount(), 5);
+        QCOMPARE(column(inputs, 1), QStringList{"333.333333333333"});
+        QCOMPARE(column(inputs, 2), QStringList{"4"});
+        QCOMPARE(column(grid(ChannelKind::Internal), 2), QStringList{"3"});
+        QCOMPARE(column(grid(ChannelKind::DigitalOutput), 1), QStringList{"17"});
+        QCOMPARE(grid(ChannelKind::DigitalInput)->rowCount(), 0);
+        QCOMPARE(m_frame->inputRangeCombo()->currentText(), QStringLiteral("±10V"));
+        QCOMPARE(m_frame->wiringCombo()->currentText(), QStringLiteral("DIFF"));
+        QCOMPARE(m_frame->outputRangeCombo()->currentText(), QStringLiteral("±5V"));
+        QCOMPARE(m_frame->digitalFrequencyCombo()->count(), 11);
+        QCOMPARE(m_frame->digitalFrequencyCombo()->currentText(), QStringLiteral("250"));
+        QVERIFY(m_frame->serialPort(1)->usedCheck()->isChecked());
+        QVERIFY(m_frame->serialPort(2)->usedCheck()->isChecked());
+        QVERIFY(!shell::currentDocument().isModified());
+
+        m_frame->clearPage();
+        QCOMPARE(inputs->rowCount(), 0);
+        QCOMPARE(m_frame->wiringCombo()->currentText(), QStringLiteral("SE"));
+        QCOMPARE(m_frame->inputRangeCombo()->currentIndex(), 0);
+        QCOMPARE(m_frame->digitalFrequencyCombo()->count(), 0);
+        for (const int port : {1, 2}) {
+            QVERIFY(!m_frame->serialPort(port)->usedCheck()->isChecked());
+            QVERIFY(m_frame->serialPort(port)->nameEdit()->text().isEmpty());
+            QVERIFY(!m_frame->serialPort(port)->settingsPanel()->isEnabled());
+        }
+        QVERIFY(!shell::currentDocument().isModified());
+    }
+
+    void rowsAreTintedInTurnAndTheSelectionSurvivesARefill()
+    {
+        addChannel(root(), InternalChannelSettings{QStringLiteral("B"), QStringLiteral("PUR"), 500, 3,
+                                                   QStringLiteral("Flottant"), false});
+        m_frame->reloadChannels();
+        ChannelGrid *internal = grid(ChannelKind::Internal);
+        QCOMPARE(column(internal, 0), (QStringList{"P1", "B"}));
+        QCOMPARE(column(internal, 3), (QStringList{"1", "3"}));
+        QCOMPARE(internal->item(0, 0)->background().color(), ChannelGrid::oddRowColour());
+        QCOMPARE(internal->item(1, 0)->background().color(), ChannelGrid::evenRowColour());
+        QCOMPARE(internal->item(1, 2)->textAlignment(), int(Qt::AlignCenter));
+        internal->selectChannel(1);
+        m_frame->reloadChannels();
+        QCOMPARE(internal->selectedChannel(), 1);
+        QCOMPARE(internal->currentRow(), 1);
+    }
+
+    void aNewAnalogInputTakesTheRangeOfTheMoment()
+    {
+        test::ReloadRecorder reloads;
+        m_frame->inputRangeCombo()->setCurrentText(QStringLiteral("0-10V"));
+        QCOMPARE(root().CTRLEAN().AMPLITUDE(), QStringLiteral("0-10V"));
+
+        m_frame->channelEditor()->setDialogRunner(answer<AnalogInputDialog>([](AnalogInputDialog &d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral(" Entrée analogique"));
+            QCOMPARE(d.nameEdit()->text(), QStringLiteral("EAN2"));
+            QCOMPARE(d.frequencyCombo()->currentText(), QStringLiteral("1000"));
+            QCOMPARE(d.numberCombo()->currentText(), QStringLiteral("2"));
+            QCOMPARE(d.gainCombo()->currentText(), QStringLiteral("1"));
+            QCOMPARE(d.unitEdit()->text(), QStringLiteral("Volt"));
+            d.frequencyCombo()->setCurrentText(QStringLiteral("333.333333333333"));
+            d.accept();
+        }));
+        list(ChannelKind::AnalogInput)->addButton()->click();
+
+        QCOMPARE(root().EAN().Count(), 2);
+        const document::TXMLEANType added = root().EAN().Items(1);
+        QCOMPARE(added.FE(), 333.333333333333);
+        QCOMPARE(added.AMIN(), 0.0);
+        QCOMPARE(added.AMAX(), 10.0);
+        QCOMPARE(added.UMIN(), 0.0);
+        QCOMPARE(added.UMAX(), 10.0);
+        QCOMPARE(column(grid(ChannelKind::AnalogInput), 0), (QStringList{"Force", "EAN2"}));
+        QVERIFY(reloads.asked(shell::PageId::Description));
+        QVERIFY(reloads.asked(shell::PageId::Simulation));
+
+        m_frame->inputRangeCombo()->setCurrentText(QStringLiteral("±5V"));
+        QCOMPARE(root().CTRLEAN().AMPLITUDE(), QStringLiteral("-5-5V"));
+        QCOMPARE(root().EAN().Items(1).AMIN(), 0.0);
+        QCOMPARE(root().EAN().Items(1).UMAX(), 10.0);
+        m_frame->wiringCombo()->setCurrentText(QStringLiteral("SE"));
+        QCOMPARE(root().CTRLEAN().SEDIFF(), QStringLiteral("SE"));
+        m_frame->outputRangeCombo()->setCurrentText(QStringLiteral("0-10V"));
+        QCOMPARE(root().CTRLSAN().AMPLITUDE(), QStringLiteral("0-10V"));
+    }
+
+    void aParameterChannelStoresItsNumberAndSizeOne()
+    {
+        m_frame->channelEditor()->setDialogRunner(answer<InternalChannelDialog>([](InternalChannelDialog &d) {
+            QCOMPARE(d.nameEdit()->text(), QStringLiteral("CANINT2"));
+            QCOMPARE(d.kindCombo()->currentText(), QStringLiteral("PUR"));
+            QVERIFY(d.propagateCheck()->isHidden());
+            d.sizeCombo()->setEditText(QStringLiteral("4")); // given up with the type
+            d.kindCombo()->setCurrentText(QStringLiteral("PARAMETRE"));
+            d.frequencyCombo()->setCurrentText(QStringLiteral("5"));
+            d.accept();
+        }));
+        list(ChannelKind::Internal)->addButton()->click();
+
+        const document::TXMLCANINTType added = root().CANINT().Items(1);
+        QCOMPARE(added.GENRE(), QStringLiteral("PARAMETRE"));
+        QCOMPARE(added.FENUMPAR(), 5.0);
+        QCOMPARE(added.TAILLE(), 1);
+        QCOMPARE(added.PROPAG(), 0);
+        QCOMPARE(added.VALEUR(), 0.0);
+        QCOMPARE(column(grid(ChannelKind::Internal), 2), (QStringList{"3", "5"}));
+    }
+
+    void aDoubleClickModifiesTheChannelUnderIt()
+    {
+        int shown = 0;
+        m_frame->channelEditor()->setDialogRunner(answer<AnalogInputDialog>(
+            [](AnalogInputDialog &d) {
+                QCOMPARE(d.nameEdit()->text(), QStringLiteral("Force"));
+                QCOMPARE(d.frequencyCombo()->currentIndex(), 2); // 1000 / 3
+                QCOMPARE(d.gainCombo()->currentText(), QStringLiteral("4"));
+                QCOMPARE(d.numberCombo()->currentText(), QStringLiteral("3"));
+                QCOMPARE(d.unitEdit()->text(), QStringLiteral("N"));
+                d.nameEdit()->setText(QStringLiteral("Effort"));
+                d.gainCombo()->setCurrentText(QStringLiteral("8"));
+                d.accept();
+            },
+            &shown));
+        ChannelGrid *inputs = grid(ChannelKind::AnalogInput);
+        doubleClickRow(inputs, 0);
+
+        QCOMPARE(shown, 1);
+        QCOMPARE(root().EAN().Items(0).NOM(), QStringLiteral("Effort"));
+        QCOMPARE(root().EAN().Items(0).GAIN(), 8);
+        QCOMPARE(root().EAN().Items(0).UMIN(), -50.0); // the range is the channel's own
+        QCOMPARE(column(inputs, 0), QStringList{"Effort"});
+        // Bindings, recording and curves follow the new name.
+        const QStringList names = test::referencedNames(root().ST().Items(0));
+        QVERIFY(names.contains(QStringLiteral("Effort")));
+        QVERIFY(!names.contains(QStringLiteral("Force")));
+
+        // Below the last row nothing is selected, and nothing opens.
+        QTest::mouseClick(inputs->viewport(), Qt::LeftButton, {}, QPoint(10, inputs->viewport()->height() - 5));
+        QCOMPARE(inputs->selectedChannel(), -1);
+        QTest::mouseDClick(inputs->viewport(), Qt::LeftButton, {}, QPoint(10, inputs->viewport()->height() - 5));
+        QCOMPARE(shown, 1);
+    }
+
+    void aCancelledDialogChangesNothing()
+    {
+        test::ReloadRecorder reloads;
+        m_frame->channelEditor()->setDialogRunner(
+            answer<InternalChannelDialog>([](InternalChannelDialog &d) { d.reject(); }));
+        list(ChannelKind::Internal)->addButton()->click();
+        doubleClickRow(grid(ChannelKind::Internal), 0);
+        QCOMPARE(root().CANINT().Count(), 1);
+        QVERIFY(reloads.pages.isEmpty());
+        QVERIFY(!shell::currentDocument().isModified());
+    }
+
+    void aFifthAnalogOutputIsAskedForOneOfTheFourNumbers()
+    {
+        for (int n = 2; n <= 4; ++n)
+            addChannel(root(), AnalogOutputSettings{QStringLiteral("SAN%1").arg(n), 1000, n});
+        m_frame->reloadChannels();
+        test::ScriptedPrompts prompts;
+        m_frame->channelEditor()->setDialogRunner(answer<AnalogOutputDialog>([&prompts](AnalogOutputDialog &d) {
+            QCOMPARE(d.nameEdit()->text(), QStringLiteral("SAN5"));
+            QCOMPARE(d.numberCombo()->currentIndex(), -1);
+            QCOMPARE(d.numberCombo()->count(), 4);
+            d.accept();
+            QCOMPARE(d.result(), int(QDialog::Rejected)); // still open
+            QCOMPARE(prompts.messages.size(), 1);
+            QVERIFY(prompts.messages.first().contains(QStringLiteral("entre 1 et 4")));
+            d.numberCombo()->setCurrentText(QStringLiteral("2"));
+            d.accept();
+        }));
+        list(ChannelKind::AnalogOutput)->addButton()->click();
+        QCOMPARE(root().SAN().Count(), 5);
+        QCOMPARE(root().SAN().Items(4).NUMERO(), 2);
+        QCOMPARE(root().SAN().Items(4).TAILLETAMPON(), 1000);
+    }
+
+    void deletingAnOutputPlayedByAStimulusIsRefused()
+    {
+        test::ScriptedPrompts prompts;
+        ChannelListPanel *outputs = list(ChannelKind::AnalogOutput);
+        outputs->deleteButton()->click(); // nothing selected: nothing happens
+        QVERIFY(prompts.messages.isEmpty());
+
+        outputs->grid()->selectChannel(0);
+        outputs->deleteButton()->click();
+        QCOMPARE(prompts.messages,
+                 (QStringList{"Ce canal est utilisé dans un Stimulus d'une des Séquences types.",
+                              "Veuillez modifier ce stimulus avant de supprimer le canal."}));
+        QCOMPARE(root().SAN().Count(), 1);
+        QCOMPARE(outputs->grid()->rowCount(), 1);
+
+        // An input is deleted without the check, with its references.
+        test::ReloadRecorder reloads;
+        ChannelListPanel *inputs = list(ChannelKind::AnalogInput);
+        inputs->grid()->selectChannel(0);
+        inputs->deleteButton()->click();
+        QCOMPARE(root().EAN().Count(), 0);
+        QCOMPARE(inputs->grid()->rowCount(), 0);
+        QVERIFY(!test::referencedNames(root().ST().Items(0)).contains(QStringLiteral("Force")));
+        QVERIFY(reloads.asked(shell::PageId::Description));
+    }
+
+    void theDigitalFrequencyIsWrittenAndTheTrialTypesReloaded()
+    {
+        test::ReloadRecorder reloads;
+        QComboBox *frequency = m_frame->digitalFrequencyCombo();
+        QCOMPARE(items(frequency).mid(0, 3), (QStringList{"1000", "500", "333.333333333333"}));
+        frequency->setCurrentIndex(1);
+        QCOMPARE(root().CTRLESNUM().FE(), 500.0);
+        QVERIFY(reloads.asked(shell::PageId::Simulation));
+    }
+
+private:
+    ChannelListPanel *list(ChannelKind kind) const { return m_frame->channelList(kind); }
+    ChannelGrid *grid(ChannelKind kind) const { return list(kind)->grid(); }
+
+    std::unique_ptr<test::HardwareTestEnvironment> m_environment;
+    std::unique_ptr<ConfigHardFrame> m_frame;
+};
+
+QTEST_MAIN(ConfigHardFrameTest)
+#include "ConfigHardFrameTest.moc"

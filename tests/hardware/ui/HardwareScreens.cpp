@@ -1,0 +1,100 @@
+// "tavilo_hardware_screens DIR DOCUMENT": saves an image of each tab of the
+// hardware editor and of each channel dialog, for checking captions and
+// layout by eye. Not a test: it only draws.
+
+#include "document/XMLClasses.h"
+#include "hardware/ui/ChannelEditor.h"
+#include "hardware/ui/ChannelGrid.h"
+#include "hardware/ui/ChannelListPanel.h"
+#include "hardware/ui/ConfigHardFrame.h"
+#include "hardware/ui/InternalChannelDialog.h"
+#include "hardware/ui/ParamGeneFrame.h"
+#include "shell/Configuration.h"
+#include "shell/CurrentDocument.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextStream>
+
+using namespace tavilo;
+using namespace tavilo::hardware;
+
+namespace {
+
+void save(QWidget *widget, const QString &directory, const QString &name)
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const QString path = QDir(directory).filePath(name + QStringLiteral(".png"));
+    if (!widget->grab().save(path))
+        QTextStream(stderr) << "cannot write " << path << '\n';
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() < 3) {
+        QTextStream(stderr) << "usage: tavilo_hardware_screens DIR DOCUMENT\n";
+        return 1;
+    }
+    const QString directory = arguments[1];
+    QDir().mkpath(directory);
+    shell::programConfiguration().ShowAlphaBlending = false;
+    shell::currentDocument().load(arguments[2]);
+
+    QSplitter window(Qt::Vertical);
+    auto *general = new ParamGeneFrame(&window);
+    auto *hardware = new ConfigHardFrame(&window);
+    window.addWidget(general);
+    window.addWidget(hardware);
+    window.setStretchFactor(1, 1);
+    window.resize(1100, 720);
+    window.show();
+    general->loadFromDocument();
+    hardware->loadFromDocument();
+    window.setSizes({general->sizeHint().height(), window.height() - general->sizeHint().height()});
+    // The second channel of each kind selected, to show the selection colour.
+    for (const ChannelKind kind : {ChannelKind::AnalogInput, ChannelKind::AnalogOutput, ChannelKind::DigitalInput,
+                                   ChannelKind::DigitalOutput, ChannelKind::Internal})
+        hardware->channelList(kind)->grid()->selectChannel(1);
+
+    const char *tabs[] = {"onglet-1-entrees-analogiques", "onglet-2-sorties-analogiques",
+                          "onglet-3-numeriques", "onglet-4-ports-series", "onglet-5-canaux-internes"};
+    for (int tab = 0; tab < 5; ++tab) {
+        hardware->tabs()->setCurrentIndex(tab);
+        save(&window, directory, QLatin1String(tabs[tab]));
+    }
+
+    // Each dialog as "Ajouter ..." opens it, then the first internal
+    // channel as a double click opens it.
+    QString name;
+    hardware->channelEditor()->setDialogRunner([&](QDialog &dialog) {
+        dialog.show();
+        save(&dialog, directory, name);
+        dialog.hide();
+        return int(QDialog::Rejected);
+    });
+    const struct { ChannelKind kind; const char *name; } kinds[] = {
+        {ChannelKind::AnalogInput, "dialogue-entree-analogique"},
+        {ChannelKind::AnalogOutput, "dialogue-sortie-analogique"},
+        {ChannelKind::DigitalInput, "dialogue-entree-numerique"},
+        {ChannelKind::DigitalOutput, "dialogue-sortie-numerique"},
+        {ChannelKind::Internal, "dialogue-canal-interne"},
+    };
+    for (const auto &kind : kinds) {
+        name = QLatin1String(kind.name);
+        hardware->channelEditor()->addChannel(kind.kind);
+    }
+    if (shell::currentDocument().root().CANINT().Count() > 0) {
+        name = QStringLiteral("dialogue-canal-interne-modification");
+        hardware->channelEditor()->modifyChannel(ChannelKind::Internal, 0);
+    }
+    return 0;
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+// Driving the general parameters and the hardware editor headless: a small
+// experiment in the program-wide document slot, the program's function
+// library for the code the renaming expands, and dialogs answered by the
+// test instead of a user.
+
+#include "document/XMLClasses.h"
+#include "platform/Numbers.h"
+#include "shell/Configuration.h"
+#include "shell/CurrentDocument.h"
+#include "shell/ui/ProgramEvents.h"
+
+#include <QDialog>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+namespace tavilo::test {
+
+// A force input at a third of FEG, an output played by a stimulus in T2, a
+// digital output, a propagated parameter, a Polhemus sensor on port 1 whose
+// values T1 and T2 transfer, record, display and plot, and a BERGERLAHR
+// drive on port 2. (Expanding a transfer keeps in the recording, display
+// and curve lists only the channels the trial type transfers.)
+inline const QByteArray kHardwareDocument = R"xml(<?xml version="1.0" encoding="UTF-8"?>
+<ROOT>
+  <EXPERIENCE FEG="1000" NBSESSIONS="0" NOM="Essai">
+    <DESCRIPTIF TEXT="Première ligne" /><DESCRIPTIF TEXT="Seconde ligne" />
+    <DUMMYNODEEXPE />
+  </EXPERIENCE>
+  <CTRLEAN AMPLITUDE="-10-10V" SEDIFF="DIFF" />
+  <CTRLSAN AMPLITUDE="-5-5V" />
+  <CTRLESNUM FE="250" />
+  <EAN NOM="Force" FE="333.333333333333" GAIN="4" NUMERO="3" UNITE="N" AMIN="-10" AMAX="10" UMIN="-50" UMAX="50" TAILLETAMPON="1000" />
+  <SAN NOM="Son" FE="1000" NUMERO="1" TAILLETAMPON="1000" />
+  <SNUM NOM="Led" NUMERO="17" TAILLETAMPON="1000" />
+  <CANINT NOM="P1" GENRE="PARAMETRE" FENUMPAR="3" TAILLE="1" FORMAT="Entier" PROPAG="1" VALEUR="0" TAILLETAMPON="1000" />
+  <PSERIE NUMERO="1" NOM="PS1" SYSTEME="Polhemus" BAUDRATE="57600" NBBITDATA="8" NBBITSTOP="1.5" PARITE="Sans"
+          FLUX="RS485" MODE="Continu (120,60,40,30 Hz)" FREQUENCE="60" NBCAPTEURS="2" TAILLETAMPON="1000" />
+  <PSERIE NUMERO="2" NOM="Moteur" SYSTEME="BERGERLAHR" BAUDRATE="9600" NBBITDATA="7" NBBITSTOP="1" PARITE="Paire"
+          FLUX="no handshake (DTR/DSR)" MODE="Continu (120,60,40,30 Hz)" FREQUENCE="1000" NBCAPTEURS="1" TAILLETAMPON="1000" />
+  <ST NOM="T1">
+    <BLOC NOM="BLOC - NORMAL" GENRE="NORMAL" PARAM1="" PARAM2="" PARAM3="" ADBASICCODE1="" ADBASICCODE2="" DELPHICODE1="" DELPHICODE2="">
+      <FONCTION GENRE="A" TITRE="Transfert" FICHIER="Transfert" DUREE="0">
+        <SORTIE NOM="PS1_C1_X" /><SORTIE NOM="PS1_C1_Y" /><SORTIE NOM="PS1_C2_Y" /><SORTIE NOM="PS1_TEMPS" />
+        <SORTIE NOM="Force" /><ADBASIC /><PASCAL />
+      </FONCTION>
+    </BLOC>
+    <LISTECANAUXENREG NOMCANAL="PS1_C1_X" /><LISTECANAUXENREG NOMCANAL="Force" />
+    <LISTECANAUXVISU NOMCANAL="PS1_C1_Y" />
+    <GRAPHES GENRE="Y=f(X)" TEMPSVISU="1" ECHELLEYAUTO="1" YMIN="0" YMAX="1" ECHELLEXAUTO="1" XMIN="0" XMAX="1">
+      <COURBES NOMCANALORDO="PS1_C1_Y" NOMCANALABSC="PS1_C1_X" COLOR="1" />
+    </GRAPHES>
+    <GRAPHES GENRE="Oscillo" TEMPSVISU="1" ECHELLEYAUTO="1" YMIN="0" YMAX="1" ECHELLEXAUTO="1" XMIN="0" XMAX="1">
+      <COURBES NOMCANALORDO="Force" NOMCANALABSC="temps" COLOR="2" />
+    </GRAPHES>
+  </ST>
+  <ST NOM="T2">
+    <BLOC NOM="BLOC - NORMAL" GENRE="NORMAL" PARAM1="" PARAM2="" PARAM3="" ADBASICCODE1="" ADBASICCODE2="" DELPHICODE1="" DELPHICODE2="">
+      <FONCTION GENRE="S" TITRE="Bip" FICHIER="bip.dat" DUREE="1"><SORTIE NOM="Son" /><ADBASIC /><PASCAL /></FONCTION>
+      <FONCTION GENRE="A" TITRE="Transfert" FICHIER="Transfert" DUREE="0">
+        <SORTIE NOM="PS1_TEMPS" /><ADBASIC /><PASCAL />
+      </FONCTION>
+    </BLOC>
+    <LISTECANAUXENREG NOMCANAL="PS1_TEMPS" />
+  </ST>
+</ROOT>
+)xml";
+
+// Sets the configuration a hardware test runs under (dialogs appear at
+// once, a point as decimal separator, a Pro system) and opens `xml` as the
+// current document; puts everything back on destruction.
+class HardwareTestEnvironment
+{
+public:
+    explicit HardwareTestEnvironment(const QByteArray &xml = kHardwareDocument)
+        : m_saved(shell::programConfiguration())
+    {
+        shell::Configuration &c = shell::programConfiguration();
+        c.ShowAlphaBlending = false;
+        c.SystemType = QStringLiteral("ADWINPRO");
+        c.NbProcess = 1;
+        c.NumProcess = 1;
+        c.RepFichiersInf = QStringLiteral(TAVILO_RESOURCE_DIR "/Fonctions/Inf/");
+        platform::setDecimalSeparator(u'.');
+        shell::currentDocument().loadFromBytes(xml, QStringLiteral("essai.tvl"));
+        shell::currentDocument().setModified(false);
+    }
+    ~HardwareTestEnvironment()
+    {
+        shell::programConfiguration() = m_saved;
+        platform::resetDecimalSeparator();
+    }
+    HardwareTestEnvironment(const HardwareTestEnvironment &) = delete;
+    HardwareTestEnvironment &operator=(const HardwareTestEnvironment &) = delete;
+
+private:
+    shell::Configuration m_saved;
+};
+
+inline document::TXMLROOTType root()
+{
+    return shell::currentDocument().root();
+}
+
+// The pages asked to reload, in order, while it lives.
+class ReloadRecorder
+{
+public:
+    ReloadRecorder()
+    {
+        m_connection = QObject::connect(&shell::ProgramEvents::instance(), &shell::ProgramEvents::reloadRequested,
+                                        [this](shell::PageId page) { pages << page; });
+    }
+    ~ReloadRecorder() { QObject::disconnect(m_connection); }
+
+    bool asked(shell::PageId page) const { return pages.contains(page); }
+
+    QList<shell::PageId> pages;
+
+private:
+    QMetaObject::Connection m_connection;
+};
+
+// Every name a trial type refers to a channel by: function bindings,
+// recorded and displayed channels, curve axes.
+inline QStringList referencedNames(const document::TXMLSTType &trialType)
+{
+    QStringList names;
+    for (const auto bloc : trialType.BLOC()) {
+        for (const auto function : bloc.FONCTION()) {
+            for (const auto output : function.SORTIE())
+                names << output.NOM();
+        }
+    }
+    for (const auto item : trialType.LISTECANAUXENREG())
+        names << item.NOMCANAL();
+    for (const auto item : trialType.LISTECANAUXVISU())
+        names << item.NOMCANAL();
+    for (const auto graph : trialType.GRAPHES()) {
+        for (const auto curve : graph.COURBES())
+            names << curve.NOMCANALORDO() << curve.NOMCANALABSC();
+    }
+    return names;
+}
+
+} // namespace tavilo::test

@@ -1,0 +1,258 @@
+// The two serial ports of the hardware editor: what loading shows, what a
+// device type lets the user change, "Appliquer" and unticking.
+
+#include "HardwareUiSupport.h"
+#include "support/ScriptedPrompts.h"
+
+#include "hardware/SerialPortRules.h"
+#include "hardware/ui/ConfigHardFrame.h"
+#include "hardware/ui/SerialPortPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tavilo;
+using namespace tavilo::hardware;
+using test::root;
+
+namespace {
+
+const QByteArray kWithoutPorts = R"(<ROOT><EXPERIENCE FEG="1000" NBSESSIONS="0" NOM="x" />
+    <CTRLEAN AMPLITUDE="-10-10V" SEDIFF="SE" /><CTRLSAN AMPLITUDE="-10-10V" /><CTRLESNUM FE="1000" /></ROOT>)";
+
+QStringList namesOfTrialType(int index)
+{
+    return test::referencedNames(root().ST().Items(index));
+}
+
+bool anyStartsWith(const QStringList &names, const QString &prefix)
+{
+    for (const QString &name : names) {
+        if (name.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class SerialPortPanelTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_environment = std::make_unique<test::HardwareTestEnvironment>();
+        m_frame = std::make_unique<ConfigHardFrame>();
+        m_frame->loadFromDocument();
+    }
+    void cleanup()
+    {
+        m_frame.reset();
+        m_environment.reset();
+    }
+
+    void loadingShowsThePortsWithWhatTheirTypeLetsChange()
+    {
+        SerialPortPanel *polhemus = port(1);
+        QCOMPARE(polhemus->title(), QStringLiteral(" Port série 1 "));
+        QCOMPARE(polhemus->nameEdit()->text(), QStringLiteral("PS1"));
+        QCOMPARE(polhemus->typeCombo()->currentText(), QStringLiteral("Polhemus"));
+        QCOMPARE(polhemus->baudRateCombo()->currentText(), QStringLiteral("57600"));
+        QCOMPARE(polhemus->stopBitsCombo()->currentText(), QStringLiteral("1.5"));
+        QCOMPARE(polhemus->handshakeCombo()->currentText(), QStringLiteral("RS485"));
+        QCOMPARE(polhemus->sensorCountCombo()->currentText(), QStringLiteral("2"));
+        QCOMPARE(polhemus->frequencyCombo()->currentText(), QStringLiteral("60"));
+        QVERIFY(!polhemus->frequencyCombo()->isEnabled());
+        QVERIFY(polhemus->modeCombo()->isEnabled());
+        QVERIFY(polhemus->sensorCountCombo()->isEnabled());
+        QVERIFY(!polhemus->applyButton()->isEnabled());
+
+        // The drive keeps the frequency it was given, fixed, whatever its mode.
+        SerialPortPanel *drive = port(2);
+        QCOMPARE(drive->parityCombo()->currentText(), QStringLiteral("Paire"));
+        QCOMPARE(drive->frequencyCombo()->currentText(), QStringLiteral("1000"));
+        QVERIFY(!drive->frequencyCombo()->isEnabled());
+        QVERIFY(!drive->modeCombo()->isEnabled());
+        QVERIFY(!drive->sensorCountCombo()->isEnabled());
+        QVERIFY(drive->baudRateCombo()->isEnabled());
+
+        // A document without serial ports leaves no tick from this one.
+        shell::currentDocument().loadFromBytes(kWithoutPorts);
+        m_frame->loadFromDocument();
+        for (const int n : {1, 2}) {
+            QVERIFY(!port(n)->usedCheck()->isChecked());
+            QVERIFY(!port(n)->settingsPanel()->isEnabled());
+            QVERIFY(port(n)->typeCombo()->currentText().isEmpty());
+        }
+    }
+
+    void choosingATypeAppliesItsDefaults_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("baudRate");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("frequency");
+        QTest::addColumn<bool>("frequencyTyped");
+        QTest::addColumn<bool>("modeChangeable");
+        QTest::addColumn<bool>("countChangeable");
+        QTest::addColumn<bool>("lineChangeable"); // baud rate, bits, parity, handshake
+
+        const QString listMode = serial::ContinuousListMode;
+        QTest::newRow("Polhemus") << "Polhemus" << "115200" << listMode << "120" << false << true << true << true;
+        QTest::newRow("ICE") << "ICE" << "115200" << "A la demande" << "100" << true << false << false << true;
+        QTest::newRow("Bird") << "Bird" << "115200" << "A la demande" << "100" << false << false << false << true;
+        QTest::newRow("SummaGrid") << "SummaGrid IV" << "19200" << "A la demande" << "100" << true << false << false
+                                   << true;
+        QTest::newRow("BERGERLAHR") << "BERGERLAHR" << "9600" << listMode << "1000" << false << false << false
+                                    << true;
+        QTest::newRow("CODAmotion") << "CODAmotion" << "115200" << "Continu" << "1000" << true << false << true
+                                    << true;
+        QTest::newRow("CODAmotion CAN") << "CODAmotion (CAN)" << "1000000" << "Continu" << "1000" << true << false
+                                        << true << false;
+    }
+    void choosingATypeAppliesItsDefaults()
+    {
+        QFETCH(QString, type);
+        shell::currentDocument().loadFromBytes(kWithoutPorts);
+        m_frame->loadFromDocument();
+        test::ScriptedPrompts prompts;
+        SerialPortPanel *panel = port(2);
+        panel->usedCheck()->click();
+        QVERIFY(!panel->applyButton()->isEnabled());
+        panel->typeCombo()->setCurrentText(type);
+
+        QTEST(panel->baudRateCombo()->currentText(), "baudRate");
+        QTEST(panel->modeCombo()->currentText(), "mode");
+        QTEST(panel->frequencyCombo()->currentText(), "frequency");
+        QTEST(panel->frequencyCombo()->isEnabled(), "frequencyTyped");
+        QTEST(panel->modeCombo()->isEnabled(), "modeChangeable");
+        QTEST(panel->sensorCountCombo()->isEnabled(), "countChangeable");
+        QTEST(panel->baudRateCombo()->isEnabled(), "lineChangeable");
+        QTEST(panel->handshakeCombo()->isEnabled(), "lineChangeable");
+        QCOMPARE(panel->sensorCountCombo()->currentText(), QStringLiteral("1"));
+        QVERIFY(panel->applyButton()->isEnabled());
+        QCOMPARE(panel->sensorCountCombo()->isEditable(), type == QLatin1String("CODAmotion (CAN)"));
+        QCOMPARE(prompts.messages,
+                 type == QLatin1String("CODAmotion (CAN)") ? QStringList{codaCanWarning(2)} : QStringList{});
+        QCOMPARE(root().PSERIE().Count(), 0); // not before "Appliquer"
+    }
+
+    void theFrequencyFollowsTheSensorCountInTheListMode()
+    {
+        SerialPortPanel *panel = port(1);
+        QComboBox *frequency = panel->frequencyCombo();
+        panel->modeCombo()->setCurrentText(serial::OnDemandMode);
+        QVERIFY(frequency->isEnabled());
+        QCOMPARE(frequency->currentText(), QStringLiteral("60"));
+        frequency->setEditText(QStringLiteral("75"));
+
+        panel->sensorCountCombo()->setCurrentText(QStringLiteral("3"));
+        QCOMPARE(frequency->currentText(), QStringLiteral("75"));
+        panel->modeCombo()->setCurrentText(serial::ContinuousListMode);
+        QCOMPARE(frequency->currentText(), QStringLiteral("40"));
+        QVERIFY(!frequency->isEnabled());
+        panel->sensorCountCombo()->setCurrentText(QStringLiteral("4"));
+        QCOMPARE(frequency->currentText(), QStringLiteral("30"));
+        QVERIFY(panel->applyButton()->isEnabled());
+    }
+
+    void applyingARenamedSensorRenamesItsChannelsEverywhere()
+    {
+        test::ReloadRecorder reloads;
+        SerialPortPanel *panel = port(1);
+        QTest::keyClicks(panel->nameEdit(), QStringLiteral("x"));
+        QVERIFY(panel->applyButton()->isEnabled());
+        panel->nameEdit()->setText(QStringLiteral("HEAD"));
+        panel->applyButton()->click();
+
+        QCOMPARE(root().PSERIE().Count(), 2);
+        QCOMPARE(root().PSERIE().Items(1).NOM(), QStringLiteral("HEAD"));
+        QCOMPARE(root().PSERIE().Items(1).NUMERO(), 1);
+        QCOMPARE(root().PSERIE().Items(1).NBCAPTEURS(), 2);
+        const QStringList first = namesOfTrialType(0);
+        QCOMPARE(first.count(QStringLiteral("HEAD_C1_Y")), 3); // transferred, displayed, plotted
+        for (const char *name : {"HEAD_C1_X", "HEAD_C2_Y", "HEAD_TEMPS"})
+            QVERIFY2(first.contains(QLatin1String(name)), name);
+        QVERIFY(!anyStartsWith(first, QStringLiteral("PS1_")));
+        QCOMPARE(namesOfTrialType(1).last(), QStringLiteral("HEAD_TEMPS"));
+        QVERIFY(!panel->applyButton()->isEnabled());
+        QVERIFY(reloads.asked(shell::PageId::Description));
+        QVERIFY(reloads.asked(shell::PageId::Simulation));
+
+        // Port 2's name field enables its own "Appliquer" as well.
+        QTest::keyClicks(port(2)->nameEdit(), QStringLiteral("2"));
+        QVERIFY(port(2)->applyButton()->isEnabled());
+    }
+
+    void untickingAUsedPortRemovesItsChannelsFromTheTrialTypes()
+    {
+        test::ReloadRecorder reloads;
+        SerialPortPanel *panel = port(1);
+        panel->usedCheck()->click();
+
+        QCOMPARE(root().PSERIE().Count(), 1);
+        QCOMPARE(root().PSERIE().Items(0).NUMERO(), 2);
+        QCOMPARE(namesOfTrialType(0), (QStringList{"Force", "Force", "Force", "temps"}));
+        QCOMPARE(namesOfTrialType(1), QStringList{"Son"});
+        QVERIFY(panel->nameEdit()->text().isEmpty());
+        QVERIFY(panel->typeCombo()->currentText().isEmpty());
+        QVERIFY(!panel->settingsPanel()->isEnabled());
+        QVERIFY(!panel->applyButton()->isEnabled());
+        QVERIFY(reloads.asked(shell::PageId::Description));
+
+        // Ticking again offers the port's default name; the document waits
+        // for "Appliquer".
+        panel->usedCheck()->click();
+        QVERIFY(panel->settingsPanel()->isEnabled());
+        QCOMPARE(panel->nameEdit()->text(), QStringLiteral("PS1"));
+        QCOMPARE(root().PSERIE().Count(), 1);
+    }
+
+    void aPortThatCannotBeWrittenKeepsTheFormerOne()
+    {
+        test::ScriptedPrompts prompts;
+        SerialPortPanel *panel = port(1);
+        panel->typeCombo()->setCurrentText(QStringLiteral("ICE"));
+        panel->frequencyCombo()->clearEditText();
+        panel->applyButton()->click();
+        QCOMPARE(prompts.messages, QStringList{"Port série 1 : choisissez la fréquence."});
+
+        panel->frequencyCombo()->setEditText(QStringLiteral("0"));
+        panel->applyButton()->click();
+        QCOMPARE(prompts.messages.size(), 2);
+
+        QCOMPARE(root().PSERIE().Items(0).SYSTEME(), QStringLiteral("Polhemus"));
+        QVERIFY(namesOfTrialType(0).contains(QStringLiteral("PS1_C1_X")));
+        QVERIFY(panel->applyButton()->isEnabled());
+    }
+
+    void stopBitsDoNotDependOnTheDecimalSeparator()
+    {
+        platform::setDecimalSeparator(u',');
+        m_frame = std::make_unique<ConfigHardFrame>(); // lists shown with the workstation's separator
+        m_frame->loadFromDocument();
+        SerialPortPanel *panel = port(1);
+        QCOMPARE(panel->stopBitsCombo()->currentText(), QStringLiteral("1,5"));
+        panel->nameEdit()->setText(QStringLiteral("HEAD"));
+        panel->applyButton()->click();
+        QCOMPARE(root().PSERIE().Items(1).NBBITSTOP(), 1.5);
+        platform::setDecimalSeparator(u'.');
+        QCOMPARE(root().PSERIE().Items(1).NBBITSTOP(), 1.5);
+    }
+
+private:
+    SerialPortPanel *port(int n) const { return m_frame->serialPort(n); }
+
+    std::unique_ptr<test::HardwareTestEnvironment> m_environment;
+    std::unique_ptr<ConfigHardFrame> m_frame;
+};
+
+QTEST_MAIN(SerialPortPanelTest)
+#include "SerialPortPanelTest.moc"
