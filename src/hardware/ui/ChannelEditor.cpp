@@ -7,7 +7,7 @@
 #include "hardware/ui/ChannelRows.h"
 #include "hardware/ui/DigitalChannelDialog.h"
 #include "hardware/ui/InternalChannelDialog.h"
-#include "hardware/ui/Guarded.h"
+#include "shell/ui/CommandGuard.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 #include "shell/ui/FadeIn.h"
@@ -60,11 +60,11 @@ void ChannelEditor::setDialogRunner(DialogRunner runner)
 template <class Dialog, class Show, class Apply>
 bool ChannelEditor::runDialog(Dialog *dialog, Show show, Apply apply)
 {
-    if (!guarded(m_window, [&] { show(dialog); }))
+    if (!shell::runCommand(m_window, [&] { show(dialog); }))
         return false;
     if (m_runner(*dialog) != QDialog::Accepted)
         return false;
-    guarded(m_window, [&] { apply(dialog->settings()); });
+    shell::runCommand(m_window, [&] { apply(dialog->settings()); });
     return true;
 }
 
@@ -144,7 +144,7 @@ bool ChannelEditor::deleteChannel(ChannelKind kind, int index)
     if (index < 0 || index >= channelCount(r, kind))
         return false;
     DeletionResult result;
-    if (!guarded(m_window, [&] { result = hardware::deleteChannel(r, kind, index); }))
+    if (!shell::runCommand(m_window, [&] { result = hardware::deleteChannel(r, kind, index); }))
         return true; // the removal may be written although the renaming failed
     for (const QString &message : result.messages)
         shell::inform(m_window, message);

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QColor>
-#include <QList>
-#include <QStringList>
-#include <QTableWidget>
+#include "shell/ui/TintedGrid.h"
 
 namespace tavilo::hardware {
 
@@ -12,20 +9,16 @@ namespace tavilo::hardware {
 // alternately tinted and white. The grid remembers the row of the last
 // left-button press as the selected channel; a refill keeps it when that
 // channel still exists.
-class ChannelGrid : public QTableWidget
+class ChannelGrid : public shell::TintedGrid
 {
     Q_OBJECT
 
 public:
-    static QColor evenRowColour() { return QColor(255, 238, 221); }
-    static QColor oddRowColour() { return QColor(Qt::white); }
     static QColor selectionColour() { return QColor(204, 228, 255); }
 
     explicit ChannelGrid(const QStringList &headings, QWidget *parent = nullptr);
 
-    void setHeadings(const QStringList &headings);
-    const QStringList &headings() const { return m_headings; }
-    // Replaces every row; cells are read-only.
+    // Replaces every row, keeping the selected channel when it still exists.
     void setRows(const QList<QStringList> &rows);
     void clearRows();
 
@@ -43,7 +36,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    QStringList m_headings;
     int m_selected = -1;
 };
 

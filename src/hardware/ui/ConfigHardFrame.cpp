@@ -5,7 +5,7 @@
 #include "hardware/ui/ChannelGrid.h"
 #include "hardware/ui/ChannelListPanel.h"
 #include "hardware/ui/ChannelRows.h"
-#include "hardware/ui/Guarded.h"
+#include "shell/ui/CommandGuard.h"
 #include "hardware/ui/SerialPortPanel.h"
 #include "platform/Numbers.h"
 #include "shell/CurrentDocument.h"
@@ -223,26 +223,26 @@ void ConfigHardFrame::reloadChannels()
 
 void ConfigHardFrame::channelsChanged()
 {
-    guarded(this, [this] { reloadChannels(); });
+    shell::runCommand(this, [this] { reloadChannels(); });
     requestTrialTypePagesReload();
 }
 
 void ConfigHardFrame::inputRangeChosen(int index)
 {
     if (!m_filling && index >= 0)
-        guarded(this, [&] { setAnalogInputRange(root(), storedAnalogRanges().at(index)); });
+        shell::runCommand(this, [&] { setAnalogInputRange(root(), storedAnalogRanges().at(index)); });
 }
 
 void ConfigHardFrame::wiringChosen(int index)
 {
     if (!m_filling && index >= 0)
-        guarded(this, [&] { setAnalogInputWiring(root(), m_wiring->itemText(index)); });
+        shell::runCommand(this, [&] { setAnalogInputWiring(root(), m_wiring->itemText(index)); });
 }
 
 void ConfigHardFrame::outputRangeChosen(int index)
 {
     if (!m_filling && index >= 0)
-        guarded(this, [&] { setAnalogOutputRange(root(), storedAnalogRanges().at(index)); });
+        shell::runCommand(this, [&] { setAnalogOutputRange(root(), storedAnalogRanges().at(index)); });
 }
 
 // Every digital channel is sampled at this frequency: their code follows.
@@ -250,7 +250,7 @@ void ConfigHardFrame::digitalFrequencyChosen(int index)
 {
     if (m_filling || index < 0)
         return;
-    guarded(this, [&] { setDigitalFrequency(root(), platform::toReal(m_digitalFrequency->itemText(index))); });
+    shell::runCommand(this, [&] { setDigitalFrequency(root(), platform::toReal(m_digitalFrequency->itemText(index))); });
     requestTrialTypePagesReload();
 }
 

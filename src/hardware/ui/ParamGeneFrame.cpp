@@ -3,7 +3,7 @@
 #include "document/XMLClasses.h"
 #include "hardware/GeneralFrequency.h"
 #include "hardware/GeneralParameters.h"
-#include "hardware/ui/Guarded.h"
+#include "shell/ui/CommandGuard.h"
 #include "shell/CurrentDocument.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/ProgramEvents.h"
@@ -133,19 +133,19 @@ void ParamGeneFrame::clearPage()
 void ParamGeneFrame::nameEdited()
 {
     if (!m_filling)
-        guarded(this, [this] { setExperimentName(root(), m_name->text()); });
+        shell::runCommand(this, [this] { setExperimentName(root(), m_name->text()); });
 }
 
 void ParamGeneFrame::descriptionEdited()
 {
     if (!m_filling)
-        guarded(this, [this] { setExperimentDescription(root(), memoLines(m_description->toPlainText())); });
+        shell::runCommand(this, [this] { setExperimentDescription(root(), memoLines(m_description->toPlainText())); });
 }
 
 void ParamGeneFrame::applyFrequency()
 {
     bool changed = false;
-    guarded(this, [this, &changed] {
+    shell::runCommand(this, [this, &changed] {
         changed = applyGeneralFrequency(root(), parseGeneralFrequency(m_frequency->text()));
     });
     if (changed)

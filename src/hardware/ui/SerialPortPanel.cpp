@@ -3,7 +3,7 @@
 #include "document/XMLClasses.h"
 #include "hardware/SerialPortOperations.h"
 #include "hardware/ui/ChannelNameValidator.h"
-#include "hardware/ui/Guarded.h"
+#include "shell/ui/CommandGuard.h"
 #include "platform/Numbers.h"
 #include "shell/CurrentDocument.h"
 #include "shell/ui/UserPrompts.h"
@@ -179,7 +179,7 @@ void SerialPortPanel::usedToggled(bool used)
         return;
     }
     emptyControls();
-    guarded(this, [this] { releaseSerialPort(shell::currentDocument().root(), m_port); });
+    shell::runCommand(this, [this] { releaseSerialPort(shell::currentDocument().root(), m_port); });
     m_apply->setEnabled(false);
     Q_EMIT documentChanged();
 }
@@ -189,7 +189,7 @@ void SerialPortPanel::typeChosen()
     if (m_filling || m_type->currentIndex() < 0)
         return;
     SerialPortControls controls;
-    if (!guarded(this, [&] {
+    if (!shell::runCommand(this, [&] {
             const int feg = shell::currentDocument().root().EXPERIENCE().FEG();
             controls = serialPortDefaults(m_type->currentText(), feg, m_port);
         }))
@@ -330,9 +330,9 @@ void SerialPortPanel::apply()
     if (!m_used->isChecked())
         return;
     SerialPortSettings chosen;
-    if (!guarded(this, [&] { chosen = settings(); }))
+    if (!shell::runCommand(this, [&] { chosen = settings(); }))
         return;
-    const bool applied = guarded(this, [&] { applySerialPort(shell::currentDocument().root(), m_port, chosen); });
+    const bool applied = shell::runCommand(this, [&] { applySerialPort(shell::currentDocument().root(), m_port, chosen); });
     if (applied)
         m_apply->setEnabled(false);
     Q_EMIT documentChanged();

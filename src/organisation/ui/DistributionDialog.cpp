@@ -1,7 +1,7 @@
 #include "organisation/ui/DistributionDialog.h"
 
 #include "organisation/Distribution.h"
-#include "organisation/ui/GuardedAction.h"
+#include "shell/ui/CommandGuard.h"
 #include "shell/CurrentDocument.h"
 #include "shell/RandomGenerator.h"
 #include "shell/ui/FadeIn.h"
@@ -137,7 +137,7 @@ void DistributionDialog::present()
     }
     m_available->clear();
     m_selected->clear();
-    guarded(this, [this] {
+    shell::runCommand(this, [this] {
         const document::ProtocolDocument &protocol = shell::currentDocument();
         if (!protocol.isOpen())
             return;
@@ -190,7 +190,7 @@ void DistributionDialog::apply()
     if (bySelection)
         m_recordedSession = m_currentSession();
     const int index = m_recordedSession;
-    const bool done = guarded(this, [&] {
+    const bool done = shell::runCommand(this, [&] {
         document::TXMLSESSIONSTypeList sessions = shell::currentDocument().root().SESSION();
         if (index < 0 || index >= sessions.Count())
             return;

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QColor>
-#include <QList>
-#include <QStringList>
-#include <QTableWidget>
+#include "shell/ui/TintedGrid.h"
 
 #include <utility>
 
@@ -12,19 +9,18 @@ namespace tavilo::organisation {
 // The grids of the organisation page: whole rows selected in one range,
 // cells centred on one line, rows alternately tinted and white, the
 // selection in a pale blue that keeps the text readable.
-class OrganisationGrid : public QTableWidget
+class OrganisationGrid : public shell::TintedGrid
 {
     Q_OBJECT
 
 public:
-    static QColor evenRowColour() { return QColor(255, 238, 221); }
-    static QColor oddRowColour() { return QColor(Qt::white); }
     static QColor selectionColour() { return QColor(223, 248, 255); }
 
     explicit OrganisationGrid(const QStringList &headings, QWidget *parent = nullptr);
 
+    // Headings and rows as the base grid sets them, with every column as
+    // wide as its heading and cells need.
     void setHeadings(const QStringList &headings);
-    // Replaces every row; cells are read-only.
     void setRows(const QList<QStringList> &rows);
     void clearRows() { setRowCount(0); }
 
@@ -44,8 +40,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
-private:
-    QStringList m_headings;
 };
 
 } // namespace tavilo::organisation

@@ -3,7 +3,7 @@
 #include "organisation/OrganisationFile.h"
 #include "organisation/Subjects.h"
 #include "organisation/ui/DistributionDialog.h"
-#include "organisation/ui/GuardedAction.h"
+#include "shell/ui/CommandGuard.h"
 #include "organisation/ui/OrganisationGrid.h"
 #include "organisation/ui/SessionDialog.h"
 #include "organisation/ui/StatisticsDialog.h"
@@ -172,7 +172,7 @@ void SessionsPage::fillSessions()
 {
     QList<QStringList> rows;
     if (documentOpen()) {
-        guarded(this, [&rows] {
+        shell::runCommand(this, [&rows] {
             for (const TXMLSESSIONType session : root().SESSION())
                 rows.append({session.NOM(), QString::number(session.ESSAI().Count())});
         });
@@ -184,7 +184,7 @@ void SessionsPage::fillTrials()
 {
     QList<QStringList> rows;
     if (documentOpen() && m_currentSession >= 0) {
-        guarded(this, [this, &rows] {
+        shell::runCommand(this, [this, &rows] {
             const TXMLSESSIONSTypeList sessions = root().SESSION();
             if (m_currentSession >= sessions.Count())
                 return;
@@ -230,7 +230,7 @@ void SessionsPage::addSession()
     dialog.setValues(proposedSessionName(root()), 1);
     if (shell::execFadingIn(&dialog) != QDialog::Accepted)
         return;
-    guarded(this, [&dialog] {
+    shell::runCommand(this, [&dialog] {
         organisation::addSession(root(), dialog.name(), dialog.trialCountText());
     });
     reload();
@@ -241,13 +241,13 @@ void SessionsPage::modifySession()
     if (!documentOpen() || m_currentSession < 0)
         return;
     SessionDialog dialog(this);
-    const bool read = guarded(this, [this, &dialog] {
+    const bool read = shell::runCommand(this, [this, &dialog] {
         const TXMLSESSIONType session = root().SESSION().Items(m_currentSession);
         dialog.setValues(session.NOM(), session.ESSAI().Count());
     });
     if (!read || shell::execFadingIn(&dialog) != QDialog::Accepted)
         return;
-    guarded(this, [this, &dialog] {
+    shell::runCommand(this, [this, &dialog] {
         organisation::modifySession(root().SESSION().Items(m_currentSession), dialog.name(),
                                     dialog.trialCountText());
     });
@@ -258,7 +258,7 @@ void SessionsPage::deleteSession()
 {
     if (!documentOpen() || m_currentSession < 0)
         return;
-    guarded(this, [this] { organisation::deleteSession(root(), m_currentSession); });
+    shell::runCommand(this, [this] { organisation::deleteSession(root(), m_currentSession); });
     m_currentSession = -1;
     m_currentTrial = -1;
     // Copies are kept by position, which the removal shifts.
@@ -275,7 +275,7 @@ void SessionsPage::exportOrganisation()
         proposedExportPath(shell::currentDocument().fileName()), kTextFileFilter, QString());
     if (path.isEmpty())
         return;
-    guarded(this, [&path] { organisation::exportOrganisation(root(), path); });
+    shell::runCommand(this, [&path] { organisation::exportOrganisation(root(), path); });
 }
 
 void SessionsPage::importOrganisation()
@@ -289,7 +289,7 @@ void SessionsPage::importOrganisation()
     if (path.isEmpty())
         return;
     bool changed = false;
-    guarded(this, [&] { changed = organisation::importOrganisation(root(), path); });
+    shell::runCommand(this, [&] { changed = organisation::importOrganisation(root(), path); });
     if (changed)
         m_clipboard.clear();
     reload();
@@ -300,7 +300,7 @@ void SessionsPage::applyToSubjects()
     if (!documentOpen())
         return;
     QStringList names;
-    if (!guarded(this, [&names] {
+    if (!shell::runCommand(this, [&names] {
             for (const TXMLSUJETType subject : root().SUJET())
                 names << subject.NOM();
         }))
@@ -310,7 +310,7 @@ void SessionsPage::applyToSubjects()
         return;
     // The "Sujets" page shows the subjects' sessions again when it comes to
     // the front.
-    guarded(this, [&dialog] { applyOrganisationToSubjects(root(), dialog.checkedRows()); });
+    shell::runCommand(this, [&dialog] { applyOrganisationToSubjects(root(), dialog.checkedRows()); });
 }
 
 void SessionsPage::importFromSubject()
@@ -318,7 +318,7 @@ void SessionsPage::importFromSubject()
     if (!documentOpen())
         return;
     QStringList names;
-    if (!guarded(this, [&names] {
+    if (!shell::runCommand(this, [&names] {
             for (const TXMLSUJETType subject : root().SUJET())
                 names << subject.NOM();
         }))
@@ -326,7 +326,7 @@ void SessionsPage::importFromSubject()
     SubjectChoiceDialog dialog(SubjectChoiceDialog::Mode::ImportFromSubject, names, this);
     if (shell::execFadingIn(&dialog) != QDialog::Accepted || dialog.checkedRows().isEmpty())
         return;
-    guarded(this, [&dialog] { importOrganisationFromSubject(root(), dialog.checkedRows().first()); });
+    shell::runCommand(this, [&dialog] { importOrganisationFromSubject(root(), dialog.checkedRows().first()); });
     m_clipboard.clear();
     reload();
 }
@@ -367,7 +367,7 @@ void SessionsPage::applyToSelection(TrialField field, const QString &value)
         first = last = m_currentTrial;
     if (first < 0)
         return;
-    guarded(this, [&] {
+    shell::runCommand(this, [&] {
         applyToTrials(root().SESSION().Items(m_currentSession), first, last, field, value);
     });
     reload();
@@ -378,7 +378,7 @@ void SessionsPage::markSession(const QString &state)
 {
     if (!documentOpen() || m_currentSession < 0)
         return;
-    guarded(this, [&] { organisation::markSession(root().SESSION().Items(m_currentSession), state); });
+    shell::runCommand(this, [&] { organisation::markSession(root().SESSION().Items(m_currentSession), state); });
     reload();
 }
 
@@ -396,7 +396,7 @@ void SessionsPage::pasteSession()
     QList<int> targets;
     for (int row = first; row >= 0 && row <= last; ++row)
         targets << row;
-    guarded(this, [&] { m_clipboard.pasteSession(root().SESSION(), targets); });
+    shell::runCommand(this, [&] { m_clipboard.pasteSession(root().SESSION(), targets); });
     reload();
 }
 
@@ -411,7 +411,7 @@ void SessionsPage::pasteTrials()
 {
     if (!documentOpen() || !m_clipboard.hasTrials() || m_currentSession < 0 || m_currentTrial < 0)
         return;
-    guarded(this, [&] { m_clipboard.pasteTrials(root().SESSION(), m_currentSession, m_currentTrial); });
+    shell::runCommand(this, [&] { m_clipboard.pasteTrials(root().SESSION(), m_currentSession, m_currentTrial); });
     refreshKeepingSelection();
 }
 
@@ -446,7 +446,7 @@ QMenu *SessionsPage::trialsMenu()
 
     QMenu *trialTypes = m_trialsMenu->addMenu(QStringLiteral("Appliquer la Séquence Type ..."));
     if (documentOpen()) {
-        guarded(this, [this, trialTypes] {
+        shell::runCommand(this, [this, trialTypes] {
             for (const TXMLSTType trialType : root().ST()) {
                 const QString name = trialType.NOM();
                 trialTypes->addAction(menuCaption(name), this, [this, name] {

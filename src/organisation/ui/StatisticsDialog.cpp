@@ -1,7 +1,7 @@
 #include "organisation/ui/StatisticsDialog.h"
 
 #include "organisation/Distribution.h"
-#include "organisation/ui/GuardedAction.h"
+#include "shell/ui/CommandGuard.h"
 #include "organisation/ui/OrganisationGrid.h"
 #include "shell/CurrentDocument.h"
 #include "shell/ui/FadeIn.h"
@@ -53,7 +53,7 @@ void StatisticsDialog::present()
 void StatisticsDialog::recompute()
 {
     m_table->clearRows();
-    guarded(this, [this] {
+    shell::runCommand(this, [this] {
         const document::ProtocolDocument &protocol = shell::currentDocument();
         if (!protocol.isOpen())
             return;

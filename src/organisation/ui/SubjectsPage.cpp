@@ -2,7 +2,7 @@
 
 #include "organisation/ParameterFile.h"
 #include "organisation/ui/AttributeEditor.h"
-#include "organisation/ui/GuardedAction.h"
+#include "shell/ui/CommandGuard.h"
 #include "organisation/ui/OrganisationGrid.h"
 #include "organisation/ui/SubjectDialog.h"
 #include "platform/Paths.h"
@@ -144,7 +144,7 @@ void SubjectsPage::fillList()
     m_list->clear();
     if (!documentOpen())
         return;
-    guarded(this, [this] {
+    shell::runCommand(this, [this] {
         for (const TXMLSUJETType subject : root().SUJET())
             m_list->addItem(subject.NOM());
     });
@@ -170,7 +170,7 @@ void SubjectsPage::showSubject()
     hideParameters();
     if (!documentOpen() || m_currentSubject < 0)
         return;
-    guarded(this, [this] {
+    shell::runCommand(this, [this] {
         const TXMLROOTType documentRoot = root();
         const TXMLSUJETType subject = documentRoot.SUJET().Items(m_currentSubject);
         m_attributes->setRows(subjectAttributes(subject));
@@ -205,7 +205,7 @@ void SubjectsPage::addSubject()
     dialog.setName(proposedSubjectName(root()));
     if (shell::execFadingIn(&dialog) != QDialog::Accepted)
         return;
-    if (guarded(this, [this, &dialog] { organisation::addSubject(root(), dialog.name(), places()); }))
+    if (shell::runCommand(this, [this, &dialog] { organisation::addSubject(root(), dialog.name(), places()); }))
         notifyInspection();
     // The subject shown stays as it is: showing it again would repeat the
     // messages about its parameter file.
@@ -217,14 +217,14 @@ void SubjectsPage::renameSubject()
     if (!documentOpen() || m_currentSubject < 0)
         return;
     SubjectDialog dialog(this);
-    if (!guarded(this, [this, &dialog] {
+    if (!shell::runCommand(this, [this, &dialog] {
             dialog.setName(root().SUJET().Items(m_currentSubject).NOM());
         }))
         return;
     if (shell::execFadingIn(&dialog) != QDialog::Accepted)
         return;
     QStringList messages;
-    const bool renamed = guarded(this, [&] {
+    const bool renamed = shell::runCommand(this, [&] {
         messages = organisation::renameSubject(root(), m_currentSubject, dialog.name(), places());
     });
     for (const QString &message : messages)
@@ -239,7 +239,7 @@ void SubjectsPage::deleteSubject()
     if (!documentOpen() || m_currentSubject < 0)
         return;
     DeleteOutcome outcome;
-    guarded(this, [this, &outcome] {
+    shell::runCommand(this, [this, &outcome] {
         outcome = organisation::deleteSubject(
             root(), m_currentSubject, shell::programConfiguration().RepManips,
             [this](const QString &question) {
@@ -262,7 +262,7 @@ void SubjectsPage::commitAttributes()
         m_attributes->clearRows();
         return;
     }
-    guarded(this, [this] {
+    shell::runCommand(this, [this] {
         TXMLSUJETType subject = root().SUJET().Items(m_currentSubject);
         setSubjectAttributes(subject, m_attributes->rows());
         m_attributes->setRows(subjectAttributes(subject));
