@@ -1,7 +1,7 @@
 // A block's label and code lines from its kind and parameters, and the
 // function number that keeps the names of function instances apart.
 
-#include "TestDocument.h"
+#include "support/TestDocument.h"
 
 #include "description/FunctionNumber.h"
 #include "document/XmlFragment.h"

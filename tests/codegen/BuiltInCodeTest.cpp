@@ -2,7 +2,7 @@
 // pruning it implies, transfer to an ICE unit, stimulus playback.
 
 #include "CodeDump.h"
-#include "TestDocument.h"
+#include "support/TestDocument.h"
 
 #include "hardware/InfoCanaux.h"
 

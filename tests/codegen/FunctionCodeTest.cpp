@@ -2,7 +2,7 @@
 // placeholders, dropped lines, and the cache of one run.
 
 #include "CodeDump.h"
-#include "TestDocument.h"
+#include "support/TestDocument.h"
 
 #include "codegen/DescriptionFile.h"
 #include "hardware/InfoCanaux.h"

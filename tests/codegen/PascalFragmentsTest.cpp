@@ -3,7 +3,7 @@
 // channels and the procedure frame the simulation source gives them, and
 // Free Pascal compiles it.
 
-#include "TestDocument.h"
+#include "support/TestDocument.h"
 
 #include "codegen/DescriptionFile.h"
 #include "codegen/TrialTypeExpansion.h"

@@ -2,7 +2,7 @@
 // deleting channels, the shared digital frequency, and the trial types kept
 // in step.
 
-#include "TestDocument.h"
+#include "support/TestDocument.h"
 
 #include "hardware/ChannelOperations.h"
 

@@ -1,7 +1,7 @@
 // Renaming and removing a channel across trial types: bindings, block
 // parameters, lists, curves, and which code is expanded again.
 
-#include "TestDocument.h"
+#include "support/TestDocument.h"
 
 #include "codegen/DescriptionFile.h"
 #include "hardware/InfoCanaux.h"

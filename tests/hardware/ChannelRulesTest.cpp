@@ -1,7 +1,7 @@
 // The rules the hardware editor applies: names, frequency lists, digital
 // numbers per system type, serial port defaults, stimulus use.
 
-#include "TestDocument.h"
+#include "support/TestDocument.h"
 
 #include "hardware/ChannelRules.h"
 #include "hardware/SerialPortRules.h"

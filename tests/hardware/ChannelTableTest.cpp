@@ -1,7 +1,7 @@
 // The channel table: row order, the twelve columns, data indices, periods
 // and the serial sensors' derived channels.
 
-#include "TestDocument.h"
+#include "support/TestDocument.h"
 
 #include "hardware/ChannelTable.h"
 #include "hardware/SerialSensors.h"

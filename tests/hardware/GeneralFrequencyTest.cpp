@@ -1,6 +1,6 @@
 // A new general sampling frequency rescales the channel frequencies.
 
-#include "TestDocument.h"
+#include "support/TestDocument.h"
 
 #include "hardware/GeneralFrequency.h"
 

@@ -1,7 +1,7 @@
 // Applying and releasing a serial port: the element written whole, derived
 // names following the sensor, and the other port's data indices.
 
-#include "TestDocument.h"
+#include "support/TestDocument.h"
 
 #include "hardware/SerialPortOperations.h"
 

@@ -2,18 +2,9 @@
 
 // Small documents and readers shared by the organisation tests.
 
-#include "document/ProtocolDocument.h"
+#include "support/TestDocument.h"
 
 #include <QStringList>
-
-#include <memory>
-#include <ostream>
-
-// Readable failure messages for texts and lists of texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace tavilo::test {
 
@@ -36,9 +27,7 @@ inline const QByteArray kOrganisationDocument = R"(<?xml version="1.0" encoding=
 
 inline std::unique_ptr<document::ProtocolDocument> loadDocument(const QByteArray &xml = kOrganisationDocument)
 {
-    auto protocol = std::make_unique<document::ProtocolDocument>();
-    protocol->loadFromBytes(xml);
-    return protocol;
+    return testsupport::loadXml(xml);
 }
 
 // "NOMST|MODEDEM|ETAT" per trial, so one comparison shows every field.

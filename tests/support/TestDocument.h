@@ -1,6 +1,6 @@
 #pragma once
 
-// What the hardware and code-generation tests share: documents built from a
+// What the model tests share: documents built from a
 // few lines of XML, the configuration they run under, and the function
 // library of the program.
 
