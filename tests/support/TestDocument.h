@@ -1,8 +1,7 @@
 #pragma once
 
-// What the model tests share: documents built from a
-// few lines of XML, the configuration they run under, and the function
-// library of the program.
+// What the model tests share: documents built from a few lines of XML, the
+// configuration they run under, and the function library of the program.
 
 #include "document/ProtocolDocument.h"
 #include "platform/Numbers.h"

@@ -295,38 +295,38 @@ void SessionsPage::importOrganisation()
     reload();
 }
 
-void SessionsPage::applyToSubjects()
+QList<int> SessionsPage::chooseSubjects(SubjectChoiceDialog::Mode mode)
 {
     if (!documentOpen())
-        return;
+        return {};
     QStringList names;
     if (!shell::runCommand(this, [&names] {
             for (const TXMLSUJETType subject : root().SUJET())
                 names << subject.NOM();
         }))
-        return;
-    SubjectChoiceDialog dialog(SubjectChoiceDialog::Mode::ApplyToSubjects, names, this);
-    if (shell::execFadingIn(&dialog) != QDialog::Accepted || dialog.checkedRows().isEmpty())
+        return {};
+    SubjectChoiceDialog dialog(mode, names, this);
+    if (shell::execFadingIn(&dialog) != QDialog::Accepted)
+        return {};
+    return dialog.checkedRows();
+}
+
+void SessionsPage::applyToSubjects()
+{
+    const QList<int> subjects = chooseSubjects(SubjectChoiceDialog::Mode::ApplyToSubjects);
+    if (subjects.isEmpty())
         return;
     // The "Sujets" page shows the subjects' sessions again when it comes to
     // the front.
-    shell::runCommand(this, [&dialog] { applyOrganisationToSubjects(root(), dialog.checkedRows()); });
+    shell::runCommand(this, [&subjects] { applyOrganisationToSubjects(root(), subjects); });
 }
 
 void SessionsPage::importFromSubject()
 {
-    if (!documentOpen())
+    const QList<int> subjects = chooseSubjects(SubjectChoiceDialog::Mode::ImportFromSubject);
+    if (subjects.isEmpty())
         return;
-    QStringList names;
-    if (!shell::runCommand(this, [&names] {
-            for (const TXMLSUJETType subject : root().SUJET())
-                names << subject.NOM();
-        }))
-        return;
-    SubjectChoiceDialog dialog(SubjectChoiceDialog::Mode::ImportFromSubject, names, this);
-    if (shell::execFadingIn(&dialog) != QDialog::Accepted || dialog.checkedRows().isEmpty())
-        return;
-    shell::runCommand(this, [&dialog] { importOrganisationFromSubject(root(), dialog.checkedRows().first()); });
+    shell::runCommand(this, [&subjects] { importOrganisationFromSubject(root(), subjects.first()); });
     m_clipboard.clear();
     reload();
 }

@@ -2,6 +2,7 @@
 
 #include "organisation/OrganisationClipboard.h"
 #include "organisation/Sessions.h"
+#include "organisation/ui/SubjectChoiceDialog.h"
 
 #include <QWidget>
 
@@ -44,6 +45,8 @@ public:
     void deleteSession();
     void exportOrganisation();
     void importOrganisation();
+    // The subjects checked in the choice dialog; none when it was cancelled.
+    QList<int> chooseSubjects(SubjectChoiceDialog::Mode mode);
     void applyToSubjects();
     void importFromSubject();
     void openDistribution();
