@@ -97,21 +97,21 @@ MainCommands MainCommands::build(QMainWindow *window)
     };
 
     QStyle *style = window->style();
-    for (const CommandSpec &spec : kCommands) {
-        auto *action = new QAction(QString::fromUtf8(spec.caption), window);
-        action->setObjectName(QLatin1String(spec.name));
-        action->setShortcut(spec.shortcut);
-        if (spec.icon != QStyle::SP_CustomBase)
-            action->setIcon(style->standardIcon(spec.icon));
-        c.*spec.action = action;
+    for (const CommandSpec &entry : kCommands) {
+        auto *action = new QAction(QString::fromUtf8(entry.caption), window);
+        action->setObjectName(QLatin1String(entry.name));
+        action->setShortcut(entry.shortcut);
+        if (entry.icon != QStyle::SP_CustomBase)
+            action->setIcon(style->standardIcon(entry.icon));
+        c.*entry.action = action;
 
-        QMenu *menu = menuFor(spec.menu);
-        if (spec.separatorBefore)
+        QMenu *menu = menuFor(entry.menu);
+        if (entry.separatorBefore)
             menu->addSeparator();
         menu->addAction(action);
-        if (spec.toolBar)
+        if (entry.toolBar)
             c.toolBar->addAction(action);
-        if (spec.action == &MainCommands::OuvrirAction) {
+        if (entry.action == &MainCommands::OuvrirAction) {
             c.recentMenu = menu->addMenu(QStringLiteral("Fi&chiers récents"));
             for (int i = 0; i < int(c.RecentFileAction.size()); ++i) {
                 auto *recent = new QAction(QStringLiteral("Fichier%1").arg(i + 1), window);
