@@ -120,10 +120,12 @@ void TServerThread::run()
     LockArbiter arbiter;
     DisplayReports display(*this);
     proto::Datagram datagram;
+    QElapsedTimer sinceDatagram;
     for (;;) {
         int error = 0;
         switch (socket.receive(datagram, error)) {
         case proto::UdpSocket::ReceiveStatus::Received: {
+            sinceDatagram.start();
             const QString sender = proto::clientKey(datagram.from.address, datagram.from.port);
             const Outcome outcome = arbiter.handle(sender, datagram.firstByte.value_or(0));
             if (outcome.reply && outcome.replyFirst)
@@ -137,8 +139,14 @@ void TServerThread::run()
             break;
         }
         case proto::UdpSocket::ReceiveStatus::NothingWaiting:
-            // Sleep until a datagram comes rather than spinning on the socket;
-            // the slice bounds how late a stop request is seen.
+            // Right after a request the next one often follows at once (a
+            // client releasing, then asking again): keep looking for a moment,
+            // since waking a sleeping thread can cost far more than serving
+            // the request.
+            if (sinceDatagram.isValid() && sinceDatagram.nsecsElapsed() < proto::FollowUpSpinNs)
+                break;
+            // Then sleep until a datagram comes rather than spinning on the
+            // socket; the slice bounds how late a stop request is seen.
             if (socket.waitReadable(display.maxWaitMs(WaitSliceMs), error) == proto::UdpSocket::WaitStatus::Failed) {
                 emit failed(QStringLiteral("recvfrom erreur") + QString::number(error));
                 return;

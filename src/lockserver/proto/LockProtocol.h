@@ -24,6 +24,13 @@ inline constexpr char ReplyNo = '0';
 
 inline constexpr quint16 DefaultPort = 1000;
 
+// How long the server keeps looking for the next request after serving one
+// before it sleeps: a client that releases the lock asks again at once, and
+// waking a sleeping thread can cost far more than serving it. Only the
+// server looks: clients sharing its processor would otherwise take the time
+// it needs to answer them.
+inline constexpr qint64 FollowUpSpinNs = 200'000;
+
 // The deployed peers put the configured port number into the socket address
 // without converting it to network byte order, so on a little-endian machine
 // the port on the wire is the configured number with its two bytes swapped
