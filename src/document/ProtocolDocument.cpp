@@ -67,43 +67,6 @@ TextPosition positionOf(const QByteArray &utf8, qsizetype offset)
     return position;
 }
 
-// Offset of the first byte that breaks UTF-8, or -1.
-qsizetype invalidUtf8At(const QByteArray &text)
-{
-    const auto *data = reinterpret_cast<const unsigned char *>(text.constData());
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    while (i < size) {
-        // Plain ASCII runs are the common case: test 32 bytes at a time.
-        if (i + 32 <= size) {
-            quint64 block[4];
-            std::memcpy(block, data + i, 32);
-            if (((block[0] | block[1] | block[2] | block[3]) & 0x8080808080808080ULL) == 0) {
-                i += 32;
-                continue;
-            }
-        }
-        const unsigned char b = data[i];
-        int extra;
-        if (b < 0x80)
-            extra = 0;
-        else if (b >= 0xC2 && b <= 0xDF)
-            extra = 1;
-        else if (b >= 0xE0 && b <= 0xEF)
-            extra = 2;
-        else if (b >= 0xF0 && b <= 0xF4)
-            extra = 3;
-        else
-            return i;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= size || (data[i + k] & 0xC0) != 0x80)
-                return i;
-        }
-        i += extra + 1;
-    }
-    return -1;
-}
-
 QString parseStatusText(pugi::xml_parse_status status)
 {
     switch (status) {
@@ -268,7 +231,7 @@ void ProtocolDocument::loadFromBytes(QByteArray bytes, const QString &fileName)
                                 .arg(where, QString::fromLatin1(encodingName)));
     }
     if (*encoding == TextEncoding::Utf8) {
-        const qsizetype bad = invalidUtf8At(text);
+        const qsizetype bad = platform::firstInvalidUtf8(text);
         if (bad >= 0) {
             const TextPosition at = positionOf(text, bad);
             throw DocumentError(QStringLiteral("%1 n'est pas un texte UTF-8 valide (ligne %2, colonne %3)")

@@ -42,16 +42,12 @@ public:
     QString path() const;
 
     bool hasAttribute(const char *name) const { return bool(m_node.attribute(name)); }
-    bool hasChild(const char *name) const { return bool(m_node.child(name)); }
 
     // Untyped access by attribute name, for generic tools.
     QString attributeText(const char *name) const { return textAttr(name); }
 
     // The index of this element among all child nodes of its parent.
     int childPosition() const;
-
-    // The element this one lives in, as a plain view (null for the document).
-    XmlNode parentNode() const { return XmlNode(m_node.parent(), m_state); }
 
 protected:
     QString textAttr(const char *name) const;

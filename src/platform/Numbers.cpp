@@ -147,22 +147,30 @@ std::optional<int> parseInt(std::string_view text)
     return value;
 }
 
-std::optional<double> parseReal(QStringView text)
+namespace {
+
+// The QString forms read through the ASCII ones: a number has no other
+// characters, so anything else refuses the text.
+template <class Number>
+std::optional<Number> parseAscii(QStringView text, std::optional<Number> (*parse)(std::string_view))
 {
     char buffer[80];
     size_t length = 0;
     if (!toAscii(text.trimmed(), buffer, length))
         return std::nullopt;
-    return parseReal(std::string_view(buffer, length));
+    return parse(std::string_view(buffer, length));
+}
+
+} // namespace
+
+std::optional<double> parseReal(QStringView text)
+{
+    return parseAscii<double>(text, &parseReal);
 }
 
 std::optional<int> parseInt(QStringView text)
 {
-    char buffer[32];
-    size_t length = 0;
-    if (!toAscii(text.trimmed(), buffer, length))
-        return std::nullopt;
-    return parseInt(std::string_view(buffer, length));
+    return parseAscii<int>(text, &parseInt);
 }
 
 QString notAnIntegerMessage(QStringView text)

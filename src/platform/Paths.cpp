@@ -41,35 +41,6 @@ QString programFileName(const QString &baseName)
 #endif
 }
 
-QString scriptFileName(const QString &baseName)
-{
-#ifdef Q_OS_WIN
-    return baseName + QStringLiteral(".bat");
-#else
-    return baseName + QStringLiteral(".sh");
-#endif
-}
-
-QString sharedLibrarySuffix()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral(".dll");
-#elif defined(Q_OS_MACOS)
-    return QStringLiteral(".dylib");
-#else
-    return QStringLiteral(".so");
-#endif
-}
-
-QString sharedLibraryFileName(const QString &baseName)
-{
-#ifdef Q_OS_WIN
-    return baseName + sharedLibrarySuffix();
-#else
-    return QStringLiteral("lib") + baseName + sharedLibrarySuffix();
-#endif
-}
-
 QString homeDirectory()
 {
     return withTrailingSeparator(QDir::homePath());

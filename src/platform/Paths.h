@@ -16,13 +16,9 @@ QString directoryOf(const QString &filePath);
 // spelling first), or `directory` + `name` when none exists.
 QString findFileIgnoringCase(const QString &directory, const QString &name);
 
-// Outside tools, batch files and shared libraries as the platform names them:
-// "ADbasic" is "ADbasic.exe" on Windows, "Compile" becomes "Compile.bat" or
-// "Compile.sh", a library "ST1" becomes "ST1.dll" or "libST1.so".
+// Outside tools as the platform names them: "ADbasic" is "ADbasic.exe" on
+// Windows and "ADbasic" elsewhere.
 QString programFileName(const QString &baseName);
-QString scriptFileName(const QString &baseName);
-QString sharedLibraryFileName(const QString &baseName);
-QString sharedLibrarySuffix();
 
 // The current user's home directory, ending with the separator.
 QString homeDirectory();

@@ -1,8 +1,7 @@
 #include "platform/TextEncoding.h"
 
-#include <QStringDecoder>
-
 #include <array>
+#include <cstring>
 
 namespace tavilo::platform {
 
@@ -181,11 +180,51 @@ EncodeResult encode(const QString &text, TextEncoding encoding)
     return fromUtf8(text.toUtf8(), encoding);
 }
 
+qsizetype firstInvalidUtf8(QByteArrayView text)
+{
+    const auto *data = reinterpret_cast<const unsigned char *>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        // Plain ASCII runs are the common case: test 32 bytes at a time.
+        if (i + 32 <= size) {
+            quint64 block[4];
+            std::memcpy(block, data + i, 32);
+            if (((block[0] | block[1] | block[2] | block[3]) & 0x8080808080808080ULL) == 0) {
+                i += 32;
+                continue;
+            }
+        }
+        const unsigned char b = data[i];
+        int extra;
+        if (b < 0x80)
+            extra = 0;
+        else if (b >= 0xC2 && b <= 0xDF)
+            extra = 1;
+        else if (b >= 0xE0 && b <= 0xEF)
+            extra = 2;
+        else if (b >= 0xF0 && b <= 0xF4)
+            extra = 3;
+        else
+            return i;
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= size || (data[i + k] & 0xC0) != 0x80)
+                return i;
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not
+        // UTF-8 either: a Windows-1252 text such as "à€" would pass otherwise.
+        const unsigned char second = extra > 0 ? data[i + 1] : 0;
+        if ((b == 0xE0 && second < 0xA0) || (b == 0xED && second > 0x9F)
+            || (b == 0xF0 && second < 0x90) || (b == 0xF4 && second > 0x8F))
+            return i;
+        i += extra + 1;
+    }
+    return -1;
+}
+
 TextEncoding guessEncoding(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return decoder.hasError() ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+    return firstInvalidUtf8(bytes) < 0 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
 } // namespace tavilo::platform

@@ -40,6 +40,9 @@ EncodeResult fromUtf8(QByteArrayView utf8, TextEncoding encoding);
 QString decode(QByteArrayView bytes, TextEncoding encoding);
 EncodeResult encode(const QString &text, TextEncoding encoding);
 
+// Offset of the first byte that breaks UTF-8, or -1 when the text is valid.
+qsizetype firstInvalidUtf8(QByteArrayView text);
+
 // Text files of the function library and the INI files may come from a
 // Windows workstation in ANSI or be written here in UTF-8: valid UTF-8 is
 // read as such, anything else as Windows-1252.

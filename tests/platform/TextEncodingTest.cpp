@@ -28,4 +28,7 @@ TEST(TextEncoding, Names)
     EXPECT_FALSE(encodingFromName("EBCDIC").has_value());
     EXPECT_EQ(guessEncoding("caf\xC3\xA9"), TextEncoding::Utf8);
     EXPECT_EQ(guessEncoding("caf\xE9"), TextEncoding::Windows1252);
+    EXPECT_EQ(guessEncoding("\xE0\x80"), TextEncoding::Windows1252); // "à€", not an overlong form
+    EXPECT_EQ(firstInvalidUtf8("ok \xED\xA0\x80"), 3);               // a surrogate
+    EXPECT_EQ(firstInvalidUtf8("\xF0\x9F\x98\x80 \xE2\x82\xAC"), -1);
 }
