@@ -34,8 +34,6 @@ public:
     // "Appliquer": copy, save the options to the file, disable the button.
     bool apply();
 
-    QPushButton *applyButton() const { return m_apply; }
-
 protected:
     void showEvent(QShowEvent *event) override;
 
