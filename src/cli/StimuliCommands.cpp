@@ -58,34 +58,6 @@ TStimulus &requireStimulus(const TStimuli &set, const QString &file, const Stimu
     return *stimulus;
 }
 
-QString kindName(SignalKind kind)
-{
-    switch (kind) {
-    case SignalKind::Num:
-        return QStringLiteral("num");
-    case SignalKind::Ana:
-        return QStringLiteral("ana");
-    case SignalKind::Canint:
-        break;
-    }
-    return QStringLiteral("canint");
-}
-
-std::optional<Shape> shapeNamed(const QString &name)
-{
-    const struct
-    {
-        const char *name;
-        Shape shape;
-    } shapes[] = {{"Constante", Shape::Constante}, {"Rampe", Shape::Rampe},   {"Sinus", Shape::Sinus},
-                  {"Niveau", Shape::Niveau},       {"Carre", Shape::Carre}, {"CarreModule", Shape::CarreModule}};
-    for (const auto &s : shapes) {
-        if (name == QLatin1String(s.name))
-            return s.shape;
-    }
-    return std::nullopt;
-}
-
 // The shortest text that reads back as exactly the same double.
 QString exactReal(double value)
 {
@@ -143,7 +115,7 @@ int stimulusShape(const QStringList &arguments, Io &io)
     }
     if (positional.size() < 4)
         return usageError(command, io);
-    const std::optional<Shape> shape = shapeNamed(positional[3]);
+    const std::optional<Shape> shape = shapeFromKey(positional[3]);
     if (!shape) {
         throw Error(QStringLiteral("Forme inconnue \"%1\" : Constante, Rampe, Sinus, Niveau, Carre ou "
                                    "CarreModule.")
@@ -169,7 +141,7 @@ int stimulusShape(const QStringList &arguments, Io &io)
     const StimulusChannel &channel = requireChannel(d, positional[2]);
     if (!shapesFor(channel.kind).contains(*shape)) {
         throw Error(QStringLiteral("La forme %1 ne s'applique pas au canal \"%2\" (signal %3).")
-                        .arg(positional[3], channel.name, kindName(channel.kind)));
+                        .arg(positional[3], channel.name, signalKindName(channel.kind)));
     }
     TStimuli set(file);
     TStimulus &stimulus = requireStimulus(set, file, channel);

@@ -9,6 +9,42 @@
 
 namespace tavilo::stimuli {
 
+namespace {
+
+// Each shape's name on the command line (and in the dialog's widget names)
+// and its page title.
+struct ShapeNames
+{
+    Shape shape;
+    const char *key;
+    const char *title;
+};
+constexpr ShapeNames kShapeNames[] = {
+    {Shape::Constante, "Constante", "Constante"},
+    {Shape::Rampe, "Rampe", "Rampe"},
+    {Shape::Sinus, "Sinus", "Sinus"},
+    {Shape::Niveau, "Niveau", "Niveau"},
+    {Shape::Carre, "Carre", "Signal Carré"},
+    {Shape::CarreModule, "CarreModule", "Signal Carré modulé"},
+};
+
+constexpr bool inShapeOrder()
+{
+    for (int i = 0; i < int(std::size(kShapeNames)); ++i) {
+        if (int(kShapeNames[i].shape) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(inShapeOrder(), "kShapeNames is indexed by Shape");
+
+const ShapeNames &namesOf(Shape shape)
+{
+    return kShapeNames[int(shape)];
+}
+
+} // namespace
+
 QList<Shape> shapesFor(SignalKind kind)
 {
     switch (kind) {
@@ -24,21 +60,21 @@ QList<Shape> shapesFor(SignalKind kind)
 
 QString shapePageTitle(Shape shape)
 {
-    switch (shape) {
-    case Shape::Constante:
-        return QStringLiteral("Constante");
-    case Shape::Rampe:
-        return QStringLiteral("Rampe");
-    case Shape::Sinus:
-        return QStringLiteral("Sinus");
-    case Shape::Niveau:
-        return QStringLiteral("Niveau");
-    case Shape::Carre:
-        return QStringLiteral("Signal Carré");
-    case Shape::CarreModule:
-        break;
+    return QString::fromUtf8(namesOf(shape).title);
+}
+
+QString shapeKey(Shape shape)
+{
+    return QLatin1String(namesOf(shape).key);
+}
+
+std::optional<Shape> shapeFromKey(const QString &key)
+{
+    for (const ShapeNames &names : kShapeNames) {
+        if (key == QLatin1String(names.key))
+            return names.shape;
     }
-    return QStringLiteral("Signal Carré modulé");
+    return std::nullopt;
 }
 
 namespace {

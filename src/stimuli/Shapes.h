@@ -26,6 +26,10 @@ QList<Shape> shapesFor(SignalKind kind);
 // The page title: "Constante", "Rampe", "Sinus", "Niveau", "Signal Carré",
 // "Signal Carré modulé".
 QString shapePageTitle(Shape shape);
+// The name without blanks or accents, as the command line writes it:
+// "Constante", "Rampe", "Sinus", "Niveau", "Carre", "CarreModule".
+QString shapeKey(Shape shape);
+std::optional<Shape> shapeFromKey(const QString &key);
 
 // A value or a plan that the shapes refuse (shown as "Erreur d'étendue").
 class RangeError : public Error

@@ -16,6 +16,19 @@
 
 namespace tavilo::stimuli {
 
+QString signalKindName(SignalKind kind)
+{
+    switch (kind) {
+    case SignalKind::Num:
+        return QStringLiteral("num");
+    case SignalKind::Ana:
+        return QStringLiteral("ana");
+    case SignalKind::Canint:
+        break;
+    }
+    return QStringLiteral("canint");
+}
+
 qsizetype sampleCountFor(double frequency, double duration, const QString &title)
 {
     if (!(frequency > 0.0) || !std::isfinite(frequency)) {

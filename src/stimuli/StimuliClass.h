@@ -25,6 +25,8 @@ namespace tavilo::stimuli {
 // How a channel's values are taken: "num" (whole-number channels, values 0
 // and 1), "ana" (analog outputs), "canint" (float internal channels).
 enum class SignalKind { Num, Ana, Canint };
+// "num", "ana" or "canint".
+QString signalKindName(SignalKind kind);
 
 // Above this, a duration or a signal is refused rather than exhausting the
 // memory: 100 million samples of 8 bytes per channel.

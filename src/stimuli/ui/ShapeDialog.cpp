@@ -30,26 +30,8 @@ namespace {
 constexpr Shape kAllShapes[] = {Shape::Constante, Shape::Rampe,  Shape::Sinus,
                                 Shape::Niveau,    Shape::Carre, Shape::CarreModule};
 
-// The names of the pages' widgets ("Sinus_3" is the fourth field of the
-// sine page), as the command line names the shapes.
-QString shapeKey(Shape shape)
-{
-    switch (shape) {
-    case Shape::Constante:
-        return QStringLiteral("Constante");
-    case Shape::Rampe:
-        return QStringLiteral("Rampe");
-    case Shape::Sinus:
-        return QStringLiteral("Sinus");
-    case Shape::Niveau:
-        return QStringLiteral("Niveau");
-    case Shape::Carre:
-        return QStringLiteral("Carre");
-    case Shape::CarreModule:
-        break;
-    }
-    return QStringLiteral("CarreModule");
-}
+// The pages' widgets are named after shapeKey: "Sinus_3" is the fourth
+// field of the sine page.
 
 // The values a page opens with.
 QStringList defaults(Shape shape)
