@@ -1,10 +1,12 @@
 #include "hardware/ui/SerialPortPanel.h"
 
 #include "document/XMLClasses.h"
+#include "edits/SerialPortEdits.h"
 #include "hardware/SerialPortOperations.h"
 #include "hardware/ui/ChannelNameValidator.h"
 #include "shell/ui/CommandGuard.h"
 #include "platform/Numbers.h"
+#include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 #include "shell/ui/UserPrompts.h"
 
@@ -179,7 +181,9 @@ void SerialPortPanel::usedToggled(bool used)
         return;
     }
     emptyControls();
-    shell::runCommand(this, [this] { releaseSerialPort(shell::currentDocument().root(), m_port); });
+    shell::runCommand(this, [this] {
+        edits::releaseSerialPort(shell::currentDocument().root(), m_port, shell::programConfiguration());
+    });
     m_apply->setEnabled(false);
     Q_EMIT documentChanged();
 }
@@ -332,7 +336,9 @@ void SerialPortPanel::apply()
     SerialPortSettings chosen;
     if (!shell::runCommand(this, [&] { chosen = settings(); }))
         return;
-    const bool applied = shell::runCommand(this, [&] { applySerialPort(shell::currentDocument().root(), m_port, chosen); });
+    const bool applied = shell::runCommand(this, [&] {
+        edits::applySerialPort(shell::currentDocument().root(), m_port, chosen, shell::programConfiguration());
+    });
     if (applied)
         m_apply->setEnabled(false);
     Q_EMIT documentChanged();

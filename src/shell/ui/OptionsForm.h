@@ -9,9 +9,13 @@ class QGridLayout;
 class QLineEdit;
 class QPushButton;
 
+namespace tavilo::settings {
+struct Configuration;
+}
+
 namespace tavilo::shell {
 
-struct Configuration;
+using Configuration = settings::Configuration;
 
 // "Options de configuration": the settings of the configuration file, edited
 // in place. Controls are copied into the program's configuration by

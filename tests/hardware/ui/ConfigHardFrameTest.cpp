@@ -4,6 +4,7 @@
 #include "HardwareUiSupport.h"
 #include "support/ScriptedPrompts.h"
 
+#include "edits/ChannelEdits.h"
 #include "hardware/ChannelOperations.h"
 #include "hardware/ui/AnalogInputDialog.h"
 #include "hardware/ui/AnalogOutputDialog.h"
@@ -127,8 +128,8 @@ private Q_SLOTS:
 
     void rowsAreTintedInTurnAndTheSelectionSurvivesARefill()
     {
-        addChannel(root(), InternalChannelSettings{QStringLiteral("B"), QStringLiteral("PUR"), 500, 3,
-                                                   QStringLiteral("Flottant"), false});
+        edits::addChannel(root(), InternalChannelSettings{QStringLiteral("B"), QStringLiteral("PUR"), 500, 3,
+                                                   QStringLiteral("Flottant"), false}, shell::programConfiguration());
         m_frame->reloadChannels();
         ChannelGrid *internal = grid(ChannelKind::Internal);
         QCOMPARE(column(internal, 0), (QStringList{"P1", "B"}));
@@ -253,7 +254,7 @@ private Q_SLOTS:
     void aFifthAnalogOutputIsAskedForOneOfTheFourNumbers()
     {
         for (int n = 2; n <= 4; ++n)
-            addChannel(root(), AnalogOutputSettings{QStringLiteral("SAN%1").arg(n), 1000, n});
+            edits::addChannel(root(), AnalogOutputSettings{QStringLiteral("SAN%1").arg(n), 1000, n}, shell::programConfiguration());
         m_frame->reloadChannels();
         test::ScriptedPrompts prompts;
         m_frame->channelEditor()->setDialogRunner(answer<AnalogOutputDialog>([&prompts](AnalogOutputDialog &d) {

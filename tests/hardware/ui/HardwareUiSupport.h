@@ -7,6 +7,8 @@
 
 #include "document/XMLClasses.h"
 #include "platform/Numbers.h"
+#include "support/SavedProgramConfiguration.h"
+
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 #include "shell/ui/ProgramEvents.h"
@@ -76,7 +78,6 @@ class HardwareTestEnvironment
 {
 public:
     explicit HardwareTestEnvironment(const QByteArray &xml = kHardwareDocument)
-        : m_saved(shell::programConfiguration())
     {
         shell::Configuration &c = shell::programConfiguration();
         c.ShowAlphaBlending = false;
@@ -88,16 +89,12 @@ public:
         shell::currentDocument().loadFromBytes(xml, QStringLiteral("essai.tvl"));
         shell::currentDocument().setModified(false);
     }
-    ~HardwareTestEnvironment()
-    {
-        shell::programConfiguration() = m_saved;
-        platform::resetDecimalSeparator();
-    }
+    ~HardwareTestEnvironment() { platform::resetDecimalSeparator(); }
     HardwareTestEnvironment(const HardwareTestEnvironment &) = delete;
     HardwareTestEnvironment &operator=(const HardwareTestEnvironment &) = delete;
 
 private:
-    shell::Configuration m_saved;
+    test::SavedProgramConfiguration m_saved;
 };
 
 inline document::TXMLROOTType root()

@@ -3,6 +3,8 @@
 // Driving the organisation page headless: a document in the program-wide
 // slot, and modal dialogs answered as soon as they show.
 
+#include "support/SavedProgramConfiguration.h"
+
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 
@@ -41,13 +43,25 @@ inline const QByteArray kPageDocument = R"(<?xml version="1.0" encoding="UTF-8"?
 </ROOT>
 )";
 
-// Opens the document as if it were the file `path`; dialogs appear at once.
-inline void openPageDocument(const QString &path, const QString &experimentsDirectory)
+// Opens the document as if it were the file `path`, with dialogs that
+// appear at once; the program's configuration is put back and the document
+// closed when it goes.
+class PageDocument
 {
-    shell::programConfiguration().ShowAlphaBlending = false;
-    shell::programConfiguration().RepManips = experimentsDirectory;
-    shell::currentDocument().loadFromBytes(kPageDocument, path);
-}
+public:
+    PageDocument(const QString &path, const QString &experimentsDirectory)
+    {
+        shell::programConfiguration().ShowAlphaBlending = false;
+        shell::programConfiguration().RepManips = experimentsDirectory;
+        shell::currentDocument().loadFromBytes(kPageDocument, path);
+    }
+    ~PageDocument() { shell::currentDocument().close(); }
+    PageDocument(const PageDocument &) = delete;
+    PageDocument &operator=(const PageDocument &) = delete;
+
+private:
+    SavedProgramConfiguration m_saved;
+};
 
 // Answers the next modal dialog of class D: `fill` sets its controls, then
 // it is accepted (or rejected). The check repeats until the dialog is up,

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 using namespace tavilo;
 using namespace tavilo::organisation;
 using tavilo::test::answerNextDialog;
@@ -59,12 +61,16 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        test::openPageDocument(m_dir.filePath(QStringLiteral("manip.tvl")), m_dir.path() + u'/');
+        m_document.emplace(m_dir.filePath(QStringLiteral("manip.tvl")), m_dir.path() + u'/');
         m_frame = std::make_unique<OrgaFrame>();
         m_frame->loadFromDocument();
         m_page = m_frame->sessionsPage();
     }
-    void cleanup() { m_frame.reset(); }
+    void cleanup()
+    {
+        m_frame.reset();
+        m_document.reset();
+    }
 
     void addingProposesTheNextNameAndRefusesABadNumber()
     {
@@ -251,6 +257,7 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_dir;
+    std::optional<test::PageDocument> m_document;
     std::unique_ptr<OrgaFrame> m_frame;
     SessionsPage *m_page = nullptr;
 };

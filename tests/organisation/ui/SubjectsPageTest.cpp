@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 using namespace tavilo;
 using namespace tavilo::organisation;
 using tavilo::test::answerNextDialog;
@@ -53,13 +55,17 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_manips = m_dir.filePath(QStringLiteral("manips")) + u'/';
         QDir().mkpath(m_manips);
-        test::openPageDocument(m_dir.filePath(QStringLiteral("manip.tvl")), m_manips);
+        m_document.emplace(m_dir.filePath(QStringLiteral("manip.tvl")), m_manips);
         m_frame = std::make_unique<OrgaFrame>();
         m_frame->loadFromDocument();
         m_frame->tabs()->setCurrentIndex(1);
         m_page = m_frame->subjectsPage();
     }
-    void cleanup() { m_frame.reset(); }
+    void cleanup()
+    {
+        m_frame.reset();
+        m_document.reset();
+    }
 
     void addingProposesTheNextNameAndRefusesADuplicate()
     {
@@ -186,6 +192,7 @@ private Q_SLOTS:
 private:
     QTemporaryDir m_dir;
     QString m_manips;
+    std::optional<test::PageDocument> m_document;
     std::unique_ptr<OrgaFrame> m_frame;
     SubjectsPage *m_page = nullptr;
 };
