@@ -1,7 +1,8 @@
 // Which channels a trial type records and shows, their transfer buffers and
 // the copy of a configuration onto other trial types.
 
-#include "ExecOptionsFixture.h"
+#include "ExecOptionsDocument.h"
+#include "support/TestDocument.h"
 
 #include "edits/BufferSizeEdits.h"
 #include "execoptions/ChannelOptions.h"
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         ConfiguredTest::SetUp();
-        protocol = testsupport::loadXml(testsupport::execOptionsDocument());
+        protocol = testsupport::loadXml(testsupport::kExecOptionsDocument);
     }
 
     TXMLROOTType root() const { return protocol->root(); }
@@ -60,7 +61,7 @@ TEST_F(ChannelOptions, TheGridListsTransferredAndStimulusChannelsSortedWithTheir
     EXPECT_TRUE(grid[0].recorded && grid[0].displayed);
     EXPECT_TRUE(!grid[1].recorded && grid[1].displayed);
     EXPECT_TRUE(grid[2].recorded && !grid[2].displayed);
-    EXPECT_TRUE(!grid[3].recorded && !grid[3].displayed);
+    EXPECT_TRUE(!grid[3].recorded && grid[3].displayed);
 
     // Without Transfert or stimulus there is nothing to record or show.
     EXPECT_TRUE(rows(QStringLiteral("C")).isEmpty());
@@ -91,13 +92,13 @@ TEST_F(ChannelOptions, RecordingAddsEachChannelOnceAndUncheckingRemovesBoth)
     // "Enregistrer": a is already recorded, b is not.
     SetMembership(trialType(QStringLiteral("A")), selection, true, false, MembershipLists::Recorded);
     EXPECT_EQ(names(trialType(QStringLiteral("A")).LISTECANAUXENREG()), (QStringList{"a", "B2_X", "b"}));
-    EXPECT_EQ(names(trialType(QStringLiteral("A")).LISTECANAUXVISU()), (QStringList{"a", "b"}))
+    EXPECT_EQ(names(trialType(QStringLiteral("A")).LISTECANAUXVISU()), (QStringList{"a", "b", "s", "tab[2]"}))
         << "the display list is not touched";
 
     // The options dialog with "Enregistrer" unchecked and "Visualiser" checked.
     SetMembership(trialType(QStringLiteral("A")), selection, false, true, MembershipLists::Both);
     EXPECT_EQ(names(trialType(QStringLiteral("A")).LISTECANAUXENREG()), QStringList{"B2_X"});
-    EXPECT_EQ(names(trialType(QStringLiteral("A")).LISTECANAUXVISU()), (QStringList{"a", "b"}));
+    EXPECT_EQ(names(trialType(QStringLiteral("A")).LISTECANAUXVISU()), (QStringList{"a", "b", "s", "tab[2]"}));
 }
 
 TEST_F(ChannelOptions, BufferSizesAreWholeNumbersFromOne)
@@ -163,7 +164,7 @@ TEST_F(ChannelOptions, ApplyingToATrialTypeThatTransfersFewerChannelsKeepsGraphs
     const auto curve = [&](int graph) { return readCurve(graphs.Items(graph).COURBES().Items(0)); };
     EXPECT_EQ(curve(0), (CurveSettings{"a", "", 255}));
     EXPECT_EQ(curve(1), (CurveSettings{"", "temps", 65280}));
-    EXPECT_EQ(curve(2), (CurveSettings{"a", "fréquence", 16711680}));
+    EXPECT_EQ(curve(2), (CurveSettings{"", "fréquence", 16711680}));
 
     // A trial type applied to itself stays as it was.
     const QByteArray before = protocol->serialize();

@@ -1,6 +1,7 @@
 // Graphs and curves of a trial type, and the data-file naming.
 
-#include "ExecOptionsFixture.h"
+#include "ExecOptionsDocument.h"
+#include "support/TestDocument.h"
 
 #include "execoptions/ChannelOptions.h"
 #include "execoptions/FileNaming.h"
@@ -15,7 +16,7 @@ namespace {
 class Graphs : public ::testing::Test
 {
 protected:
-    void SetUp() override { protocol = testsupport::loadXml(testsupport::execOptionsDocument()); }
+    void SetUp() override { protocol = testsupport::loadXml(testsupport::kExecOptionsDocument); }
 
     TXMLSTType a() const { return trialTypeNamed(protocol->root(), QStringLiteral("A")); }
 
@@ -57,18 +58,18 @@ TEST_F(Graphs, AChannelOnceOnACurveIsNoLongerOffered)
     const int oscillo = addGraph(a(), GraphSettings{graphkind::Oscillo});
 
     CurveChoices choices = curveChoices(a(), xy);
-    EXPECT_EQ(choices.ordinates, (QStringList{"a", "b"}));
-    EXPECT_EQ(choices.abscissas, (QStringList{"a", "b"}));
+    EXPECT_EQ(choices.ordinates, (QStringList{"a", "b", "s", "tab[2]"}));
+    EXPECT_EQ(choices.abscissas, (QStringList{"a", "b", "s", "tab[2]"}));
     EXPECT_FALSE(choices.abscissaFixed);
 
     ASSERT_EQ(addCurve(a(), xy, {QStringLiteral("a"), QStringLiteral("b"), 255}), CurveCheck::Valid);
     choices = curveChoices(a(), oscillo);
-    EXPECT_TRUE(choices.ordinates.isEmpty());
+    EXPECT_EQ(choices.ordinates, (QStringList{"s", "tab[2]"}));
     EXPECT_EQ(choices.abscissas, QStringList{"temps"}) << "an oscilloscope always plots against time";
     EXPECT_TRUE(choices.abscissaFixed);
 
     // The curve being edited does not count against itself.
-    EXPECT_EQ(curveChoices(a(), xy, 0).ordinates, (QStringList{"a", "b"}));
+    EXPECT_EQ(curveChoices(a(), xy, 0).ordinates, (QStringList{"a", "b", "s", "tab[2]"}));
 }
 
 TEST_F(Graphs, IdenticalOrMissingChannelsAddAndChangeNothing)
@@ -89,7 +90,7 @@ TEST_F(Graphs, IdenticalOrMissingChannelsAddAndChangeNothing)
 
 TEST(FileNaming, ExampleNames)
 {
-    const auto protocol = testsupport::loadXml(testsupport::execOptionsDocument());
+    const auto protocol = testsupport::loadXml(testsupport::kExecOptionsDocument);
     const TXMLROOTType root = protocol->root();
     EXPECT_TRUE(isDefaultNaming(readFileNaming(root)));
     EXPECT_EQ(exampleFileName(root, FileNaming{}, QStringLiteral("ai1")), QStringLiteral("ai1_S1_E1.sau"));
