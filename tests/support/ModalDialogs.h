@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,15 +40,6 @@ void answerNextDialog(std::function<void(D *)> fill, bool accept = true)
             dialog->reject();
     });
     timer->start();
-}
-
-inline QPushButton *buttonNamed(QWidget *parent, const QString &text)
-{
-    for (QPushButton *button : parent->findChildren<QPushButton *>()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
 }
 
 } // namespace tavilo::test

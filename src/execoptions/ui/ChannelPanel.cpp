@@ -80,8 +80,10 @@ ChannelPanel::ChannelPanel(QWidget *parent)
     m_grid->horizontalHeader()->setSectionResizeMode(RecordColumn, QHeaderView::Fixed);
     m_grid->horizontalHeader()->setSectionResizeMode(DisplayColumn, QHeaderView::Fixed);
 
-    m_selectionActions << m_menu->addAction(QStringLiteral("Enregistrer"), this, &ChannelPanel::record)
-                       << m_menu->addAction(QStringLiteral("Visualiser"), this, &ChannelPanel::display);
+    m_selectionActions << m_menu->addAction(QStringLiteral("Enregistrer"), this,
+                                            [this] { addToList(MembershipLists::Recorded); })
+                       << m_menu->addAction(QStringLiteral("Visualiser"), this,
+                                            [this] { addToList(MembershipLists::Displayed); });
     m_menu->addSeparator();
     for (const QString &caption : bufferSizeCaptions()) {
         const int size = caption.mid(10).toInt();
@@ -189,25 +191,12 @@ void ChannelPanel::updateMenu()
         action->setEnabled(!selected.isEmpty() && sized);
 }
 
-void ChannelPanel::record()
+void ChannelPanel::addToList(MembershipLists list)
 {
     const QStringList names = selectedNames();
     if (names.isEmpty())
         return;
-    shell::runCommand(this, [&] {
-        SetMembership(root().ST().Items(m_trialType), names, true, false, MembershipLists::Recorded);
-    });
-    rebuild();
-}
-
-void ChannelPanel::display()
-{
-    const QStringList names = selectedNames();
-    if (names.isEmpty())
-        return;
-    shell::runCommand(this, [&] {
-        SetMembership(root().ST().Items(m_trialType), names, false, true, MembershipLists::Displayed);
-    });
+    shell::runCommand(this, [&] { SetMembership(root().ST().Items(m_trialType), names, true, true, list); });
     rebuild();
 }
 

@@ -40,8 +40,8 @@ private:
     QList<ChannelRow> selectedChannels() const;
     QStringList selectedNames() const;
     void updateMenu();
-    void record();
-    void display();
+    // "Enregistrer" and "Visualiser": the selected channels join the list.
+    void addToList(MembershipLists list);
     void applySize(int size);
     void openOptions();
 

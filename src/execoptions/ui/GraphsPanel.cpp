@@ -201,24 +201,22 @@ void GraphsPanel::editGraph(int row)
     ShowGraphs();
 }
 
-void GraphsPanel::deleteGraph()
+void GraphsPanel::onSelectedGraph(const std::function<void(TXMLSTType, int)> &command)
 {
     if (m_trialType < 0 || m_graph < 0)
         return;
-    shell::runCommand(this, [this] {
-        execoptions::deleteGraph(trialType(), m_graph);
-    });
+    shell::runCommand(this, [&] { command(trialType(), m_graph); });
     ShowGraphs();
+}
+
+void GraphsPanel::deleteGraph()
+{
+    onSelectedGraph([](TXMLSTType trialType, int graph) { execoptions::deleteGraph(trialType, graph); });
 }
 
 void GraphsPanel::duplicateGraph()
 {
-    if (m_trialType < 0 || m_graph < 0)
-        return;
-    shell::runCommand(this, [this] {
-        execoptions::duplicateGraph(trialType(), m_graph);
-    });
-    ShowGraphs();
+    onSelectedGraph([](TXMLSTType trialType, int graph) { execoptions::duplicateGraph(trialType, graph); });
 }
 
 void GraphsPanel::newCurve()

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QPushButton;
 
 namespace tavilo::execoptions {
@@ -36,6 +38,8 @@ private:
 
     void newGraph();
     void editGraph(int row);
+    // "Supprimer" and "Dupliquer": nothing without a selected graph.
+    void onSelectedGraph(const std::function<void(document::TXMLSTType, int)> &command);
     void deleteGraph();
     void duplicateGraph();
     void newCurve();

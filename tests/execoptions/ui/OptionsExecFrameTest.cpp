@@ -7,6 +7,7 @@
 #include "support/ModalDialogs.h"
 #include "support/SavedProgramConfiguration.h"
 #include "support/ScriptedPrompts.h"
+#include "support/WidgetQueries.h"
 
 #include "execoptions/ChannelOptions.h"
 #include "execoptions/ui/ChannelOptionsDialog.h"
@@ -32,7 +33,9 @@
 
 using namespace tavilo;
 using namespace tavilo::document;
+using tavilo::test::actionNamed;
 using tavilo::test::answerNextDialog;
+using tavilo::test::column;
 
 namespace {
 
@@ -47,23 +50,6 @@ QStringList listed(const TXMLListeCanauxEnregVisuTypeList &list)
     for (const auto item : list)
         names << item.NOMCANAL();
     return names;
-}
-
-QStringList column(const QTableWidget *grid, int column)
-{
-    QStringList texts;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        texts << grid->item(r, column)->text();
-    return texts;
-}
-
-QAction *actionNamed(QMenu *menu, const QString &text)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
 }
 
 void selectRows(QTableWidget *grid, int first, int last)

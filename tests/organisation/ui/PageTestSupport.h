@@ -5,6 +5,7 @@
 
 #include "support/ModalDialogs.h"
 #include "support/SavedProgramConfiguration.h"
+#include "support/WidgetQueries.h"
 
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
