@@ -121,7 +121,9 @@ void pruneTrialTypeToTransfers(const TXMLFONCTIONType &function)
         }
         for (const auto &curve : dropped)
             curves.Remove(curve);
-        if (curves.isEmpty())
+        // Only a graph this clean-up emptied goes: one the user has just
+        // created or duplicated waits for its first curve.
+        if (!dropped.isEmpty() && curves.isEmpty())
             emptyGraphs << graph;
     }
     for (const auto &graph : emptyGraphs)

@@ -104,6 +104,17 @@ TEST_F(BuiltInCode, TransferPrunesWhatTheTrialTypeNoLongerSends)
     EXPECT_EQ(trialType().GRAPHES().Count(), 0);
 }
 
+TEST_F(BuiltInCode, TransferKeepsAGraphThatHadNoCurveYet)
+{
+    TXMLListeGraphesType fresh = trialType().GRAPHES().Add();
+    fresh.setGENRE(QStringLiteral("Fréquence"));
+    expand(0);
+    const TXMLListeGraphesTypeList graphs = trialType().GRAPHES();
+    ASSERT_EQ(graphs.Count(), 3) << "the emptied Y=f(X) graph goes, the new one stays";
+    EXPECT_EQ(graphs.Items(2).GENRE(), QStringLiteral("Fréquence"));
+    EXPECT_TRUE(graphs.Items(2).COURBES().isEmpty());
+}
+
 TEST_F(BuiltInCode, AnUnknownOutputIsReportedAndNothingIsWritten)
 {
     function(0).SORTIE().Add().setNOM(QStringLiteral("ghost"));

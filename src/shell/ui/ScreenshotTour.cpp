@@ -1,5 +1,11 @@
 #include "shell/ui/ScreenshotTour.h"
 
+#include "execoptions/ChannelOptions.h"
+#include "execoptions/Graphs.h"
+#include "execoptions/ui/ChannelOptionsDialog.h"
+#include "execoptions/ui/CurveDialog.h"
+#include "execoptions/ui/GraphDialog.h"
+#include "hardware/ChannelTable.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 #include "shell/ui/AboutBox.h"
@@ -13,8 +19,10 @@
 #include "stimuli/ui/StimuliForm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMenu>
+#include <QTableWidget>
 #include <QPixmap>
 #include <QTextStream>
 
@@ -91,6 +99,52 @@ void saveStimulusEditor(TTaviForm &form, const QString &directory)
     dialog->hide();
 }
 
+// The execution options of the first trial type, its first channels and its
+// first graph selected, as a user would look at them.
+void showFirstTrialTypeOptions(TTaviForm &form)
+{
+    auto *trialTypes = form.findChild<QComboBox *>(QStringLiteral("TrialTypeCombo"));
+    if (!trialTypes || trialTypes->count() == 0)
+        return;
+    trialTypes->setCurrentIndex(0);
+    if (auto *channels = form.findChild<QTableWidget *>(QStringLiteral("ChannelGrid")); channels && channels->rowCount() > 1)
+        channels->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, channels->columnCount() - 1), true);
+    if (auto *graphs = form.findChild<QTableWidget *>(QStringLiteral("GraphGrid")); graphs && graphs->rowCount() > 0)
+        graphs->setCurrentCell(0, 0);
+}
+
+// The three dialogs of the execution options page, filled as they open on
+// the first trial type's first channels, graph and curve.
+void saveExecutionOptionsDialogs(QWidget *parent, const QString &directory)
+{
+    const document::TXMLROOTType root = currentDocument().root();
+    if (root.ST().isEmpty())
+        return;
+    const document::TXMLSTType trialType = root.ST().Items(0);
+    const QList<execoptions::ChannelRow> rows =
+        execoptions::channelRows(trialType, hardware::BuildChannelTable(root, programConfiguration()));
+    execoptions::ChannelOptionsDialog options(parent);
+    options.prepare(rows.mid(0, 2));
+    options.show();
+    save(&options, directory, QStringLiteral("dialogue-options-canaux"));
+    options.hide();
+
+    execoptions::GraphDialog graph(parent);
+    execoptions::CurveDialog curve(parent);
+    if (!trialType.GRAPHES().isEmpty()) {
+        const document::TXMLListeGraphesType first = trialType.GRAPHES().Items(0);
+        graph.setGraph(execoptions::readGraph(first));
+        if (!first.COURBES().isEmpty())
+            curve.setChoices(execoptions::curveChoices(trialType, 0, 0), execoptions::readCurve(first.COURBES().Items(0)));
+    }
+    graph.show();
+    save(&graph, directory, QStringLiteral("dialogue-graphe"));
+    graph.hide();
+    curve.show();
+    save(&curve, directory, QStringLiteral("dialogue-courbe"));
+    curve.hide();
+}
+
 } // namespace
 
 void runScreenshotTour(TTaviForm &form, const QString &directory)
@@ -117,9 +171,12 @@ void runScreenshotTour(TTaviForm &form, const QString &directory)
         };
         for (const auto &page : pages) {
             form.goToPage(page.page, page.tab);
+            if (page.page == PageArea::ExecutionOptionsPage)
+                showFirstTrialTypeOptions(form);
             save(&form, directory, QLatin1String(page.name));
         }
         saveStimulusEditor(form, directory);
+        saveExecutionOptionsDialogs(&form, directory);
         form.goToPage(PageArea::InfoPage);
         form.showHelpPage(HelpSummary);
         save(&form, directory, QStringLiteral("aide-panneau"));
