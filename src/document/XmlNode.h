@@ -75,6 +75,11 @@ protected:
 
     [[noreturn]] void throwMissing(const char *name) const;
 
+    // A text that an XML document cannot hold (a control character other
+    // than tab and line ends) is refused before it reaches the DOM: saved, it
+    // would give a file that no XML reader accepts.
+    void requireXmlText(const char *name, const QString &value) const;
+
 private:
     // The attribute's text, or "Noeud "name" non trouvé".
     const char *rawAttr(const char *name) const;
