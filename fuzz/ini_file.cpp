@@ -28,11 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ini.setValue(u"Ajout", u"Cle", QStringLiteral("valeur"));
     fuzz::require(ini.value(u"Ajout", u"Cle") == QStringLiteral("valeur"), "a new key does not read back");
 
-    const QStringList lines = ini.lines();
-    // A lone blank line reads back as no line at all, as in any profile file.
-    if (lines.size() != 1 || !lines[0].isEmpty()) {
-        const platform::IniFile again = platform::IniFile::fromText(lines.join(u'\n'));
-        fuzz::require(again.lines() == lines, "the lines written do not read back the same");
+    // What is written reads back the same: every section, key and value
+    // (blanks around them and line ends aside, which reading trims).
+    const platform::IniFile again = platform::IniFile::fromBytes(ini.toText().toUtf8());
+    fuzz::require(again.sectionNames() == ini.sectionNames(), "the sections written do not read back the same");
+    for (const QString &section : ini.sectionNames()) {
+        fuzz::require(again.keys(section) == ini.keys(section), "the keys written do not read back the same",
+                      section);
+        for (const QString &key : ini.keys(section)) {
+            fuzz::require(again.value(section, key) == ini.value(section, key),
+                          "a value written does not read back the same", section + u'/' + key);
+        }
     }
     return 0;
 }

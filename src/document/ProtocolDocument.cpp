@@ -131,16 +131,34 @@ void ProtocolDocument::load(const QString &path)
     } catch (const platform::FileError &error) {
         throw DocumentError(error.message());
     }
-    loadFromBytes(std::move(bytes), path);
+    // The only copy of a large file's text is parsed in place; should the
+    // parse fail, the file is read again to place the error.
+    parse(std::move(bytes), path, [&path] { return platform::readFileBytes(path); });
 }
 
 void ProtocolDocument::loadFromBytes(QByteArray bytes, const QString &fileName)
 {
-    const QString where = fileName.isEmpty() ? QStringLiteral("Le document")
-                                             : QStringLiteral("\"%1\"").arg(nativePath(fileName));
-    QByteArray text = std::move(bytes);
-    const bool bom = text.startsWith(kBom);
-    if (bom)
+    const QByteArray original = bytes; // shared: the in-place parse works on its own copy
+    parse(std::move(bytes), fileName, [&original] { return original; });
+}
+
+namespace {
+
+struct PreparedText
+{
+    QByteArray utf8;
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool byteOrderMark = false;
+};
+
+// The text in UTF-8, by the encoding its declaration names.
+PreparedText prepareText(QByteArray bytes, const QString &where)
+{
+    PreparedText prepared;
+    prepared.utf8 = std::move(bytes);
+    QByteArray &text = prepared.utf8;
+    prepared.byteOrderMark = text.startsWith(kBom);
+    if (prepared.byteOrderMark)
         text.remove(0, 3);
 
     const QByteArray encodingName = declaredEncoding(text);
@@ -149,13 +167,7 @@ void ProtocolDocument::loadFromBytes(QByteArray bytes, const QString &fileName)
         throw DocumentError(QStringLiteral("%1 : encodage \"%2\" non pris en charge")
                                 .arg(where, QString::fromLatin1(encodingName)));
     }
-    const auto notWellFormed = [&](const QString &reason, qsizetype offset) {
-        const TextPosition at = positionOf(text, offset);
-        return DocumentError(QStringLiteral("%1 n'est pas un document XML bien formé : %2 (ligne %3, colonne %4)")
-                                 .arg(where, reason)
-                                 .arg(at.line)
-                                 .arg(at.column));
-    };
+    prepared.encoding = *encoding;
     if (*encoding == TextEncoding::Utf8) {
         const qsizetype bad = platform::firstInvalidUtf8(text);
         if (bad >= 0) {
@@ -168,25 +180,52 @@ void ProtocolDocument::loadFromBytes(QByteArray bytes, const QString &fileName)
     } else {
         text = platform::toUtf8(text, *encoding);
     }
+    return prepared;
+}
 
-    // The parser works on its own copy: the text stays as in the file, so
-    // that an error is placed at the line and column of the file (an
-    // in-place parse would already have expanded "&#10;" before it).
-    auto dom = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result result =
-        dom->load_buffer(text.constData(), size_t(text.size()), parseOptions(), pugi::encoding_utf8);
-    if (!result)
-        throw notWellFormed(parseStatusText(result.status), qsizetype(result.offset));
+} // namespace
+
+void ProtocolDocument::parse(QByteArray bytes, const QString &fileName, const std::function<QByteArray()> &reread)
+{
+    const QString where = fileName.isEmpty() ? QStringLiteral("Le document")
+                                             : QStringLiteral("\"%1\"").arg(nativePath(fileName));
+    PreparedText prepared = prepareText(std::move(bytes), where);
+    QByteArray &text = prepared.utf8;
+    const auto notWellFormed = [&](const QByteArray &asRead, const QString &reason, qsizetype offset) {
+        const TextPosition at = positionOf(asRead, offset);
+        return DocumentError(QStringLiteral("%1 n'est pas un document XML bien formé : %2 (ligne %3, colonne %4)")
+                                 .arg(where, reason)
+                                 .arg(at.line)
+                                 .arg(at.column));
+    };
+    // Checked before the parse, which works in place and changes the text.
     if (const XmlTextFault fault = findXmlTextFault(text))
-        throw notWellFormed(fault.reason, fault.offset);
+        throw notWellFormed(text, fault.reason, fault.offset);
+
+    auto dom = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result result = dom->load_buffer_inplace(
+        text.data(), size_t(text.size()), parseOptions(), pugi::encoding_utf8);
+    if (!result) {
+        // The parse has already expanded references and line ends before the
+        // place where it stopped: the position is counted in the text as it
+        // was read, so that it is that of the file.
+        QByteArray asRead;
+        try {
+            asRead = prepareText(reread(), where).utf8;
+        } catch (const tavilo::Error &) {
+            asRead = text; // the file changed meanwhile: the best there is
+        }
+        throw notWellFormed(asRead, parseStatusText(result.status), qsizetype(result.offset));
+    }
     if (std::strcmp(dom->document_element().name(), TXMLROOTType::TagName) != 0) {
         throw DocumentError(
             QStringLiteral("%1 n'est pas un document Tavilo : l'élément racine ROOT est absent").arg(where));
     }
 
     m_dom = std::move(dom);
-    m_encoding = *encoding;
-    m_byteOrderMark = bom;
+    m_buffer = std::move(text);
+    m_encoding = prepared.encoding;
+    m_byteOrderMark = prepared.byteOrderMark;
     m_fileName = fileName;
     m_state.modified = false;
 }
@@ -226,6 +265,7 @@ void ProtocolDocument::saveAs(const QString &path)
 void ProtocolDocument::close()
 {
     m_dom = std::make_unique<pugi::xml_document>();
+    m_buffer.clear();
     m_fileName.clear();
     m_encoding = TextEncoding::Utf8;
     m_byteOrderMark = false;

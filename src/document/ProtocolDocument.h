@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -71,6 +72,10 @@ public:
     static const char *indent() { return "  "; }
 
 private:
+    // `reread` gives the text again as it was read, to place a parse error.
+    void parse(QByteArray bytes, const QString &fileName, const std::function<QByteArray()> &reread);
+
+    QByteArray m_buffer; // the parsed text; the DOM points into it, so it outlives the DOM
     std::unique_ptr<pugi::xml_document> m_dom;
     mutable DomState m_state; // views obtained from a const document still mark it modified
     QString m_fileName;

@@ -79,11 +79,6 @@ QUtf8StringView XmlNode::textAttrView(const char *name) const
     return QUtf8StringView(rawAttr(name));
 }
 
-namespace {
-
-// The first UTF-16 unit of a text that an XML document cannot hold: a
-// control character other than tab, line feed and carriage return, U+FFFE,
-// U+FFFF or half of a surrogate pair. -1 when there is none.
 qsizetype firstNonXmlCharacter(const QString &text)
 {
     const qsizetype size = text.size();
@@ -104,8 +99,6 @@ qsizetype firstNonXmlCharacter(const QString &text)
     }
     return -1;
 }
-
-} // namespace
 
 void XmlNode::requireXmlText(const char *name, const QString &value) const
 {

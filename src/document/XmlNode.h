@@ -96,6 +96,11 @@ protected:
 
 QString missingNodeMessage(const QString &name);
 
+// The first UTF-16 unit of a text that an XML document cannot hold: a
+// control character other than tab, line feed and carriage return, U+FFFE,
+// U+FFFF or half of a surrogate pair. -1 when there is none.
+qsizetype firstNonXmlCharacter(const QString &text);
+
 } // namespace tavilo::document
 
 // Typed accessors named after the attribute, so that code reads like the

@@ -48,7 +48,7 @@ void XmlOutput::write(const void *data, size_t size)
         return;
     const auto *bytes = static_cast<const char *>(data);
     const auto &special = m_encoding == TextEncoding::Utf8 ? kSpecialInUtf8 : kSpecialIn8Bit;
-    m_out.reserve(qsizetype(size) + 64);
+    m_out.reserve(size + 64);
     for (size_t i = 0; i < size && !m_stopped; ++i) {
         // Most of the text is plain: copied in runs, outside the few places
         // where every byte counts.
@@ -58,7 +58,7 @@ void XmlOutput::write(const void *data, size_t size)
             while (end < size && !special[static_cast<unsigned char>(bytes[end])])
                 ++end;
             if (end > i) {
-                m_out.append(bytes + i, qsizetype(end - i));
+                m_out.append(bytes + i, end - i);
                 m_count = int(std::min<size_t>(size_t(m_count) + (end - i), 1024));
                 m_previous[0] = end - i >= 2 ? bytes[end - 2] : m_previous[1];
                 m_previous[1] = bytes[end - 1];
@@ -197,7 +197,7 @@ void XmlOutput::endReference()
             return;
         }
     }
-    m_out += m_reference;
+    m_out.append(m_reference.constData(), size_t(m_reference.size()));
     m_reference.clear();
 }
 
@@ -206,7 +206,7 @@ void XmlOutput::character(char32_t c, const char *utf8, int length)
     if (m_context == Context::Reference)
         endReference();
     if (m_encoding == TextEncoding::Utf8) {
-        m_out.append(utf8, length);
+        m_out.append(utf8, size_t(length));
         return;
     }
     if (const std::optional<char> single = platform::singleByteOf(c, m_encoding)) {
@@ -214,7 +214,7 @@ void XmlOutput::character(char32_t c, const char *utf8, int length)
         return;
     }
     if (inValue()) {
-        m_out += "&#" + QByteArray::number(uint(c)) + ';';
+        m_out += "&#" + std::to_string(uint(c)) + ';';
         return;
     }
     refuse(c, false);
@@ -233,10 +233,10 @@ void XmlOutput::refuse(char32_t c, bool control)
 
 void XmlOutput::flush()
 {
-    if (m_out.isEmpty() || m_writeError >= 0)
+    if (m_out.empty() || m_writeError >= 0)
         return;
     errno = 0;
-    if (m_device.write(m_out) != m_out.size()) {
+    if (m_device.write(m_out.data(), qint64(m_out.size())) != qint64(m_out.size())) {
         m_writeError = errno;
         m_stopped = true;
     }

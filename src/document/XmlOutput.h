@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <string>
+
 #include <pugixml.hpp>
 
 class QIODevice;
@@ -55,7 +57,7 @@ private:
 
     QIODevice &m_device;
     const platform::TextEncoding m_encoding;
-    QByteArray m_out;
+    std::string m_out; // what one piece gives, written to the device at its end
 
     Context m_context = Context::Text;
     Context m_referenceReturn = Context::Text;

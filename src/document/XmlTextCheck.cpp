@@ -1,5 +1,6 @@
 #include "document/XmlTextCheck.h"
 
+#include <cstring>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -30,20 +31,40 @@ XmlTextFault findForbiddenCharacter(QByteArrayView text)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(text.data());
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const unsigned char b = data[i];
-        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
-            return {i, QStringLiteral("caractère de contrôle %1 interdit dans un document XML").arg(hex(b))};
-        // U+FFFE and U+FFFF, the two non-characters of the basic plane.
-        if (b == 0xEF && i + 2 < size && data[i + 1] == 0xBF && data[i + 2] >= 0xBE)
-            return {i, QStringLiteral("caractère %1 interdit dans un document XML").arg(hex(0xFFF0 + (data[i + 2] & 0x0F)))};
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    qsizetype i = 0;
+    while (i < size) {
+        // Eight bytes at a time: only a block holding a byte below 0x20 or
+        // the byte 0xEF (which starts U+FFFE and U+FFFF) is looked at closely.
+        qsizetype end = size;
+        if (i + 8 <= size) {
+            quint64 block;
+            std::memcpy(&block, data + i, 8);
+            const quint64 low = (block - ones * 0x20) & ~block & highs;
+            const quint64 ef = block ^ (ones * 0xEF);
+            const quint64 isEf = (ef - ones) & ~ef & highs;
+            if ((low | isEf) == 0) {
+                i += 8;
+                continue;
+            }
+            end = i + 8;
+        }
+        for (; i < end; ++i) {
+            const unsigned char b = data[i];
+            if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
+                return {i, QStringLiteral("caractère de contrôle %1 interdit dans un document XML").arg(hex(b))};
+            // U+FFFE and U+FFFF, the two non-characters of the basic plane.
+            if (b == 0xEF && i + 2 < size && data[i + 1] == 0xBF && data[i + 2] >= 0xBE)
+                return {i, QStringLiteral("caractère %1 interdit dans un document XML").arg(hex(0xFFF0 + (data[i + 2] & 0x0F)))};
+        }
     }
     return {};
 }
 
-// Walks the markup of a text the parser accepted. Every index is checked
-// against the end, so text that is not what the parser should have let
-// through ends the walk without a fault rather than a read past the end.
+// Walks the markup of a text before the parser reads it. Every index is
+// checked against the end, so text that is not well-formed ends the walk
+// without a read past the end; the parser then says what is wrong with it.
 class MarkupWalker
 {
 public:
@@ -62,12 +83,23 @@ public:
             else if (c == '<')
                 i = markup(i);
             else
-                ++i;
+                i = nextMarkOrReference(i + 1);
         }
         return m_fault;
     }
 
 private:
+    // Text between markup is most of a document: skipped with memchr.
+    size_t nextMarkOrReference(size_t from) const
+    {
+        const char *begin = m_text.data() + from;
+        const size_t length = m_text.size() - from;
+        const void *lt = std::memchr(begin, '<', length);
+        const size_t limit = lt ? size_t(static_cast<const char *>(lt) - begin) : length;
+        const void *amp = std::memchr(begin, '&', limit);
+        return from + (amp ? size_t(static_cast<const char *>(amp) - begin) : limit);
+    }
+
     bool startsWith(size_t at, std::string_view prefix) const
     {
         return m_text.substr(at, prefix.size()) == prefix;

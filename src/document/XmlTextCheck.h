@@ -23,8 +23,9 @@ struct XmlTextFault
     explicit operator bool() const { return offset >= 0; }
 };
 
-// Checks UTF-8 text that the XML parser has accepted. Runs in one pass over
-// the text, without recursion.
+// Checks UTF-8 text before the XML parser reads it (the parser changes the
+// text it reads). Runs over the text without recursion; text that is not
+// well-formed is left to the parser, which says what is wrong with it.
 XmlTextFault findXmlTextFault(QByteArrayView utf8);
 
 // Whether a code point may appear in an XML 1.0 document.

@@ -6,8 +6,6 @@
 
 namespace tavilo::lockserver {
 
-namespace proto = tavilo::lockserver::proto;
-
 LockArbiter::LockArbiter(LockLimits limits)
     : m_limits(limits)
     , m_linesInUse(size_t(std::max(limits.maxClients, 0)), false)

@@ -12,8 +12,6 @@
 
 namespace tavilo::lockserver {
 
-namespace proto = tavilo::lockserver::proto;
-
 namespace {
 
 // Passes the state machine's display events on to the window, at most once

@@ -304,7 +304,23 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"encoding", "<?xml version=\"1.0\" encoding=\"EBCDIC\"?>\n<ROOT />",
                    "encodage \"EBCDIC\""},
         BrokenCase{"badUtf8", "<?xml version=\"1.0\"?>\n<ROOT NOM=\"\xE9t\xE9\" />",
-                   "UTF-8 valide (ligne 2"}),
+                   "UTF-8 valide (ligne 2"},
+        // Character references that name no XML character.
+        BrokenCase{"nul", "<ROOT>\n  <EAN NOM=\"a&#0;b\" />\n</ROOT>", "« &#0; » ne désigne pas un caractère XML (ligne 2, colonne 14)"},
+        BrokenCase{"surrogate", "<ROOT>\n<X>&#xD800;</X></ROOT>", "« &#xD800; » ne désigne pas un caractère XML (ligne 2, colonne 4)"},
+        BrokenCase{"beyondUnicode", "<ROOT NOM=\"&#x110000;\" />", "« &#x110000; » ne désigne pas un caractère XML (ligne 1, colonne 12)"},
+        BrokenCase{"overflowing", "<ROOT NOM=\"&#4294967393;\" />", "ne désigne pas un caractère XML (ligne 1, colonne 12)"},
+        BrokenCase{"control", "<ROOT NOM=\"&#1;\" />", "« &#1; »"},
+        BrokenCase{"unfinished", "<ROOT NOM=\"&#65\" />", "mal formée (ligne 1, colonne 12)"},
+        BrokenCase{"rawControl", "<ROOT>\n<!-- \x01 -->\n</ROOT>", "U+0001 interdit dans un document XML (ligne 2, colonne 6)"},
+        BrokenCase{"nonCharacter", "<ROOT NOM=\"\xEF\xBF\xBF\" />", "U+FFFF interdit"},
+        // Structure the model cannot work with.
+        BrokenCase{"twoRoots", "<ROOT />\n<ROOT NOM=\"autre\" />", "un second élément racine « ROOT » suit le premier (ligne 2, colonne 1)"},
+        BrokenCase{"duplicateAttribute", "<ROOT>\n  <EAN NOM=\"a\" FE=\"1\" NOM=\"b\" />\n</ROOT>",
+                    "l'attribut « NOM » est donné deux fois dans l'élément « EAN » (ligne 2, colonne 23)"},
+        // Positions are those of the file, whatever references come before.
+        BrokenCase{"positionAfterReferences", "<ROOT A=\"&#10;&#10;&#10;\">\n<EAN></SAN>\n</ROOT>", "(ligne 2, colonne"},
+        BrokenCase{"positionAfterCarriageReturns", "<ROOT>\r<EAN>\r</ROOT>", "(ligne 3, colonne"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DocumentFile, MissingFileIsNamed)

@@ -1,9 +1,12 @@
-// What a document from elsewhere may hold that the XML parser lets through:
-// each is refused at load, placed at the line and column of the file, and
-// the document already open stays as it was.
+// What a document from elsewhere may hold beyond what a parser notices:
+// nesting, and text that XML cannot hold (the refused inputs themselves are
+// cases of DocumentFileTest's BrokenDocument).
 
 #include "document/ProtocolDocument.h"
 #include "document/XmlTextCheck.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -11,54 +14,6 @@ using namespace tavilo;
 using namespace tavilo::document;
 
 namespace {
-
-struct RefusedCase
-{
-    const char *name;
-    QByteArray bytes;
-    const char *expected; // part of the message, the position included
-};
-
-class RefusedInput : public ::testing::TestWithParam<RefusedCase>
-{
-};
-
-TEST_P(RefusedInput, IsPlacedInTheFileAndLosesNothing)
-{
-    const QByteArray good = "<ROOT><EXPERIENCE NOM=\"bon\" /></ROOT>";
-    ProtocolDocument document;
-    document.loadFromBytes(good, QStringLiteral("bon.tvl"));
-    try {
-        document.loadFromBytes(GetParam().bytes, QStringLiteral("mauvais.tvl"));
-        FAIL() << "should not load";
-    } catch (const DocumentError &error) {
-        EXPECT_TRUE(error.message().contains(QString::fromUtf8(GetParam().expected)))
-            << error.message().toStdString();
-    }
-    EXPECT_EQ(document.fileName(), QStringLiteral("bon.tvl"));
-    EXPECT_EQ(document.root().EXPERIENCE().NOM(), QStringLiteral("bon"));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedInput,
-    ::testing::Values(
-        // Character references that name no XML character.
-        RefusedCase{"nul", "<ROOT>\n  <EAN NOM=\"a&#0;b\" />\n</ROOT>", "« &#0; » ne désigne pas un caractère XML (ligne 2, colonne 14)"},
-        RefusedCase{"surrogate", "<ROOT>\n<X>&#xD800;</X></ROOT>", "« &#xD800; » ne désigne pas un caractère XML (ligne 2, colonne 4)"},
-        RefusedCase{"beyondUnicode", "<ROOT NOM=\"&#x110000;\" />", "« &#x110000; » ne désigne pas un caractère XML (ligne 1, colonne 12)"},
-        RefusedCase{"overflowing", "<ROOT NOM=\"&#4294967393;\" />", "ne désigne pas un caractère XML (ligne 1, colonne 12)"},
-        RefusedCase{"control", "<ROOT NOM=\"&#1;\" />", "« &#1; »"},
-        RefusedCase{"unfinished", "<ROOT NOM=\"&#65\" />", "mal formée (ligne 1, colonne 12)"},
-        RefusedCase{"rawControl", "<ROOT>\n<!-- \x01 -->\n</ROOT>", "U+0001 interdit dans un document XML (ligne 2, colonne 6)"},
-        RefusedCase{"nonCharacter", "<ROOT NOM=\"\xEF\xBF\xBF\" />", "U+FFFF interdit"},
-        // Structure the model cannot work with.
-        RefusedCase{"twoRoots", "<ROOT />\n<ROOT NOM=\"autre\" />", "un second élément racine « ROOT » suit le premier (ligne 2, colonne 1)"},
-        RefusedCase{"duplicateAttribute", "<ROOT>\n  <EAN NOM=\"a\" FE=\"1\" NOM=\"b\" />\n</ROOT>",
-                    "l'attribut « NOM » est donné deux fois dans l'élément « EAN » (ligne 2, colonne 23)"},
-        // Positions are those of the file, whatever references come before.
-        RefusedCase{"positionAfterReferences", "<ROOT A=\"&#10;&#10;&#10;\">\n<EAN></SAN>\n</ROOT>", "(ligne 2, colonne"},
-        RefusedCase{"positionAfterCarriageReturns", "<ROOT>\r<EAN>\r</ROOT>", "(ligne 3, colonne"}),
-    [](const auto &info) { return std::string(info.param.name); });
 
 QByteArray nested(int depth)
 {
@@ -103,6 +58,27 @@ TEST(DocumentInput, ControlCharactersNeverEnterTheDocument)
     ProtocolDocument reloaded;
     reloaded.loadFromBytes(document.serialize());
     EXPECT_EQ(reloaded.root().EXPERIENCE().NOM(), QStringLiteral("tab\there, line\nend, 😀"));
+}
+
+// A file is parsed in place, its only copy; its error is placed by the file
+// as it is, not by the text the parser had already changed.
+TEST(DocumentInput, AFilesErrorIsPlacedInTheFileAsItIs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("casse.tvl"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<ROOT A=\"&#10;&#10;\xE9&#13;\">\r\n"
+               "  <EAN NOM=\"\xE9&#10;\"></SAN>\r\n</ROOT>\r\n");
+    file.close();
+    ProtocolDocument document;
+    try {
+        document.load(path);
+        FAIL() << "should not load";
+    } catch (const DocumentError &error) {
+        // Column 23 is the "S" of "</SAN>".
+        EXPECT_TRUE(error.message().contains(QStringLiteral("(ligne 3, colonne 23)"))) << error.message().toStdString();
+    }
 }
 
 TEST(XmlTextCheck, PositionsCountCharactersAndEveryLineEnd)

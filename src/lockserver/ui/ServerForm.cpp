@@ -19,8 +19,6 @@
 
 namespace tavilo::lockserver {
 
-namespace proto = tavilo::lockserver::proto;
-
 namespace {
 const QString StoppedText = QStringLiteral("Serveur arrêté");
 const QString WaitingText = QStringLiteral("En attente de connection ...");

@@ -350,9 +350,6 @@ void DocumentLifecycleTest::quittingAsksAboutAModifiedDocument()
     }
 }
 
-QTEST_MAIN(DocumentLifecycleTest)
-#include "DocumentLifecycleTest.moc"
-
 // The configuration file exists but cannot be read: the program starts on
 // its defaults, leaves the file alone, and tells the user once, when the
 // window appears.
@@ -382,3 +379,6 @@ void DocumentLifecycleTest::unreadableConfigurationStartsOnDefaultsAndSaysWhy()
     QVERIFY(workspace.prompts.messages[0].contains(QStringLiteral("Tavilo2.ini")));
     QVERIFY(test::fileBytes(workspace.iniPath()).contains("ADWINGOLD"));
 }
+
+QTEST_MAIN(DocumentLifecycleTest)
+#include "DocumentLifecycleTest.moc"
