@@ -113,8 +113,10 @@ TTaviForm::TTaviForm(const PageFactories &pages, QWidget *parent)
 
     const Configuration &configuration = programConfiguration();
     m_commands.showRecentFiles(configuration.recentFiles);
-    if (!configuration.loadWarning.isEmpty())
-        statusBar()->showMessage(configuration.loadWarning);
+    if (!configuration.loadError.isEmpty())
+        statusBar()->showMessage(configuration.loadError);
+    else if (!configuration.loadWarning.isEmpty())
+        statusBar()->showMessage(configuration.loadWarning.section(u'\n', 0, 0));
     enterClosedState();
     qApp->installEventFilter(this);
     m_refreshTimer->start();
@@ -221,6 +223,14 @@ void TTaviForm::showWithPlacement()
         showMaximized();
     else
         show();
+    // The program starts on its defaults; the user is told why, once.
+    if (!c.loadError.isEmpty()) {
+        warn(this, QStringLiteral("Le fichier de configuration n'a pas pu être lu : les valeurs par défaut "
+                                  "sont utilisées et le fichier n'est pas modifié.\n\n")
+                       + c.loadError);
+    } else if (!c.loadWarning.isEmpty()) {
+        warn(this, c.loadWarning);
+    }
 }
 
 // ---------------------------------------------------------------- lifecycle
