@@ -19,8 +19,10 @@ if [ -z "$targets" ]; then
     targets=$(sed -n 's/^tavilo_add_fuzz_target(\([a-z_0-9]*\))/\1/p' fuzz/CMakeLists.txt)
 fi
 
+# Warnings are the ordinary build's business (gcc, -Werror): another
+# compiler's own warnings must not keep the fuzzers from running.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DTAVILO_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DTAVILO_FUZZ=ON -DTAVILO_WERROR=OFF \
     -DCMAKE_CXX_COMPILER_LAUNCHER="$(command -v ccache || true)" >/dev/null
 for target in $targets; do
     cmake --build build-fuzz --target "fuzz_$target" --parallel "${FUZZ_JOBS:-2}"
