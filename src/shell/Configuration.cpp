@@ -45,6 +45,7 @@ const Key kKeys[] = {
     {"ADBasic", "NumProcess", &Configuration::NumProcess, Group::Option},
     {"ADBasic", "LinkAddress", &Configuration::LinkAddress, Group::Option},
     {"ADBasic", "adBasicVersion", &Configuration::adBasicVersion, Group::Option},
+    {"ADBasic", "Peripherique", &Configuration::Peripherique, Group::Option},
     {"TAVI2", "LevelAppli", &Configuration::LevelAppli, Group::Option},
     {"TAVI2", "LevelRecupGene", &Configuration::LevelRecupGene, Group::Option},
     {"TAVI2", "LevelAfficher", &Configuration::LevelAfficher, Group::Option},
