@@ -1,5 +1,9 @@
 #include "shell/ui/ScreenshotTour.h"
 
+#include "calibration/ui/CalibForm.h"
+#include "calibration/ui/CalibMonitorForm.h"
+#include "calibration/ui/InFrame.h"
+#include "platform/WaitMicroseconds.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/MainCommands.h"
@@ -9,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QToolButton>
 #include <QMenu>
 #include <QPixmap>
 #include <QTextStream>
@@ -36,6 +41,34 @@ void saveMenu(QMenu *menu, const QString &directory, const QString &name)
     menu->popup(QPoint(0, 0));
     save(menu, directory, name);
     menu->hide();
+}
+
+// The monitoring window after a few seconds of live inputs, charts open on
+// the first lines, and the calibration dialog of its first analog input.
+void saveCalibration(TTaviForm &form, const QString &directory)
+{
+    using namespace calibration;
+    TCalibMonitorForm *monitor = openCalibrationMonitor(&form);
+    if (!monitor)
+        return;
+    const QList<QToolButton *> chartButtons = monitor->findChildren<QToolButton *>(QStringLiteral("GrapheButton"));
+    for (int i = 0; i < chartButtons.size() && i < 2; ++i)
+        chartButtons[i]->click();
+    platform::WaitMicroseconds(3'000'000);
+    save(monitor, directory, QStringLiteral("fenetre-calibration-monitoring"));
+
+    for (TInFrame *line : monitor->findChildren<TInFrame *>()) {
+        if (line->input().kind != SignalKind::Analog)
+            continue;
+        const MonitoredInput &input = line->input();
+        TCalibForm dialog(lineLabel(input.name, input.number), input.unit, input.calibration,
+                          [line] { return line->latestVolts(); }, {}, monitor);
+        dialog.show();
+        save(&dialog, directory, QStringLiteral("dialogue-calibration"));
+        dialog.hide();
+        break;
+    }
+    monitor->close();
 }
 
 } // namespace
@@ -66,6 +99,7 @@ void runScreenshotTour(TTaviForm &form, const QString &directory)
             form.goToPage(page.page, page.tab);
             save(&form, directory, QLatin1String(page.name));
         }
+        saveCalibration(form, directory);
         form.goToPage(PageArea::InfoPage);
         form.showHelpPage(HelpSummary);
         save(&form, directory, QStringLiteral("aide-panneau"));
