@@ -156,30 +156,31 @@ void SimulatedDevice::loadProcess(const QString &processFile)
     m_processes[file->number] = process;
 }
 
-void SimulatedDevice::startProcess(int process)
+SimulatedDevice::Process *SimulatedDevice::loadedProcess(const QString &functionName, int process)
 {
-    if (fails(function::StartProcess) || !checkProcessNumber(function::StartProcess, process))
-        return;
+    if (fails(functionName) || !checkProcessNumber(functionName, process))
+        return nullptr;
     const auto found = m_processes.find(process);
     if (found == m_processes.end()) {
-        reportError(function::StartProcess, ProcessNotLoaded);
-        return;
+        reportError(functionName, ProcessNotLoaded);
+        return nullptr;
     }
-    found->second.running = true;
-    if (found->second.kind == ProcessKind::Gold)
-        m_outputMask = 0xFFFF0000u;
+    return &found->second;
+}
+
+void SimulatedDevice::startProcess(int process)
+{
+    if (Process *loaded = loadedProcess(function::StartProcess, process)) {
+        loaded->running = true;
+        if (loaded->kind == ProcessKind::Gold)
+            m_outputMask = 0xFFFF0000u;
+    }
 }
 
 void SimulatedDevice::stopProcess(int process)
 {
-    if (fails(function::StopProcess) || !checkProcessNumber(function::StopProcess, process))
-        return;
-    const auto found = m_processes.find(process);
-    if (found == m_processes.end()) {
-        reportError(function::StopProcess, ProcessNotLoaded);
-        return;
-    }
-    found->second.running = false;
+    if (Process *loaded = loadedProcess(function::StopProcess, process))
+        loaded->running = false;
 }
 
 int SimulatedDevice::processStatus(int process)

@@ -92,6 +92,9 @@ private:
     bool fails(const QString &functionName) const;
     bool checkProcessNumber(const QString &functionName, int process) const;
     bool checkParameterNumber(const QString &functionName, int index) const;
+    // The loaded process `process`; nothing (the error reported) when the
+    // call fails or no process is loaded under that number.
+    Process *loadedProcess(const QString &functionName, int process);
     // One event of each running calibration process.
     void serve();
     void serveConfiguration(ProcessKind kind);

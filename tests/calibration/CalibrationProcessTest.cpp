@@ -24,6 +24,11 @@ struct SystemCase
     QStringList start;
 };
 
+void PrintTo(const SystemCase &c, std::ostream *out)
+{
+    *out << c.systemType;
+}
+
 class SystemTypeTest : public testing::TestWithParam<SystemCase>
 {
 };

@@ -20,6 +20,11 @@ struct RawCase
     const char *shown;
 };
 
+void PrintTo(const RawCase &c, std::ostream *out)
+{
+    *out << c.amplitude << " raw " << c.raw;
+}
+
 class RawToVoltsTest : public testing::TestWithParam<RawCase>
 {
 };

@@ -77,17 +77,11 @@ public:
     {
         std::string requests;
         const QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            int error = 0;
-            if (m_socket.waitReadable(int(deadline.remainingTime()), error) != proto::UdpSocket::WaitStatus::Readable)
-                continue;
-            proto::Datagram datagram;
-            if (m_socket.receive(datagram, error) != proto::UdpSocket::ReceiveStatus::Received || !datagram.firstByte)
-                continue;
-            const char request = char(*datagram.firstByte);
+        while (const auto datagram = tavilo::lockserver::testing::nextDatagram(m_socket, deadline)) {
+            const char request = char(*datagram->firstByte);
             requests += request;
             if (const char reply = answer ? answer(request) : '\0')
-                m_socket.sendTo(datagram.from, static_cast<unsigned char>(reply));
+                m_socket.sendTo(datagram->from, static_cast<unsigned char>(reply));
         }
         return requests;
     }
