@@ -3,7 +3,7 @@
 #include "calibration/SimulatedDevice.h"
 #include "lockserver/proto/LockProtocol.h"
 #include "platform/Error.h"
-#include "shell/Configuration.h"
+#include "settings/Configuration.h"
 
 #include <QRandomGenerator>
 
@@ -29,7 +29,7 @@ std::unique_ptr<AcquisitionDevice> createDevice(const QString &kind)
                     .arg(kind, deviceKinds().join(QStringLiteral(", "))));
 }
 
-DeviceSettings deviceSettings(const shell::Configuration &c)
+DeviceSettings deviceSettings(const settings::Configuration &c)
 {
     DeviceSettings settings;
     settings.systemType = c.SystemType;
@@ -40,7 +40,7 @@ DeviceSettings deviceSettings(const shell::Configuration &c)
     return settings;
 }
 
-LoopSettings loopSettings(const shell::Configuration &c)
+LoopSettings loopSettings(const settings::Configuration &c)
 {
     LoopSettings settings;
     settings.network = c.EnReseau;

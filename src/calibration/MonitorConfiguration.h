@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace tavilo::shell {
+namespace tavilo::settings {
 struct Configuration;
 }
 
@@ -23,9 +23,9 @@ QStringList deviceKinds();
 
 // The configuration's values for the calibration process: system type, link
 // address, process number, root directory.
-DeviceSettings deviceSettings(const shell::Configuration &configuration);
+DeviceSettings deviceSettings(const settings::Configuration &configuration);
 // Network mode, lock server and port. Throws tavilo::Error when network
 // mode is on and the port is not a port number.
-LoopSettings loopSettings(const shell::Configuration &configuration);
+LoopSettings loopSettings(const settings::Configuration &configuration);
 
 } // namespace tavilo::calibration
