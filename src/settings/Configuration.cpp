@@ -63,6 +63,7 @@ const Key kKeys[] = {
     {"ADBasic", "NumProcess", &Configuration::NumProcess, Group::Option, false, kProcesses},
     {"ADBasic", "LinkAddress", &Configuration::LinkAddress, Group::Option, false, kAddress},
     {"ADBasic", "adBasicVersion", &Configuration::adBasicVersion, Group::Option, false, kVersion},
+    {"ADBasic", "Peripherique", &Configuration::Peripherique, Group::Option},
     {"TAVI2", "LevelAppli", &Configuration::LevelAppli, Group::Option},
     {"TAVI2", "LevelRecupGene", &Configuration::LevelRecupGene, Group::Option},
     {"TAVI2", "LevelAfficher", &Configuration::LevelAfficher, Group::Option},

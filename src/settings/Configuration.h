@@ -30,6 +30,9 @@ struct Configuration
     int NumProcess = 1;
     int LinkAddress = 336;
     int adBasicVersion = 4;
+    // The acquisition device behind calibration and monitoring: "Simulation"
+    // (the simulated system) is the only one a workstation without a driver has.
+    QString Peripherique = QStringLiteral("Simulation");
 
     // [TAVI2]
     QString LevelAppli = QStringLiteral("High");

@@ -8,6 +8,10 @@
 #include "hardware/ChannelTable.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
+#include "calibration/ui/CalibForm.h"
+#include "calibration/ui/CalibMonitorForm.h"
+#include "calibration/ui/InFrame.h"
+#include "platform/WaitMicroseconds.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/MainCommands.h"
@@ -21,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QToolButton>
 #include <QMenu>
 #include <QTableWidget>
 #include <QPixmap>
@@ -145,6 +150,34 @@ void saveExecutionOptionsDialogs(QWidget *parent, const QString &directory)
     curve.hide();
 }
 
+// The monitoring window after a few seconds of live inputs, charts open on
+// the first lines, and the calibration dialog of its first analog input.
+void saveCalibration(TTaviForm &form, const QString &directory)
+{
+    using namespace calibration;
+    TCalibMonitorForm *monitor = openCalibrationMonitor(&form);
+    if (!monitor)
+        return;
+    const QList<QToolButton *> chartButtons = monitor->findChildren<QToolButton *>(QStringLiteral("GrapheButton"));
+    for (int i = 0; i < chartButtons.size() && i < 2; ++i)
+        chartButtons[i]->click();
+    platform::WaitMicroseconds(3'000'000);
+    save(monitor, directory, QStringLiteral("fenetre-calibration-monitoring"));
+
+    for (TInFrame *line : monitor->findChildren<TInFrame *>()) {
+        if (line->input().kind != SignalKind::Analog)
+            continue;
+        const MonitoredInput &input = line->input();
+        TCalibForm dialog(lineLabel(input.name, input.number), input.unit, input.calibration,
+                          [line] { return line->latestVolts(); }, {}, monitor);
+        dialog.show();
+        save(&dialog, directory, QStringLiteral("dialogue-calibration"));
+        dialog.hide();
+        break;
+    }
+    monitor->close();
+}
+
 } // namespace
 
 void runScreenshotTour(TTaviForm &form, const QString &directory)
@@ -177,6 +210,7 @@ void runScreenshotTour(TTaviForm &form, const QString &directory)
         }
         saveStimulusEditor(form, directory);
         saveExecutionOptionsDialogs(&form, directory);
+        saveCalibration(form, directory);
         form.goToPage(PageArea::InfoPage);
         form.showHelpPage(HelpSummary);
         save(&form, directory, QStringLiteral("aide-panneau"));

@@ -1,5 +1,6 @@
 #include "shell/ui/UTavilo.h"
 
+#include "calibration/ui/CalibMonitorForm.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -166,6 +167,7 @@ void TTaviForm::connectCommands()
                 [this, page, tab] { command([=, this] { goToPage(page, tab); }); });
     }
 
+    connect(c.CalibMonitorAction, &QAction::triggered, this, [this] { calibration::openCalibrationMonitor(this); });
     connect(c.OptConfAction, &QAction::triggered, this, [this] { m_options->exec(); });
     connect(c.AideAction, &QAction::triggered, this, [this] { showHelpPage(HelpIndex); });
     connect(c.AProposAction, &QAction::triggered, this, [this] { m_about->exec(); });
@@ -413,6 +415,7 @@ void TTaviForm::updateCommandStates()
         action->setEnabled(on && m_open);
     for (QAction *action : c.gotoActions())
         action->setEnabled(on && m_open);
+    c.CalibMonitorAction->setEnabled(on && m_open);
     for (QAction *action : c.RecentFileAction)
         action->setEnabled(on);
     for (QAction *action : {c.QuitterAction, c.OptConfAction, c.AideAction, c.AProposAction})
