@@ -2,6 +2,7 @@
 
 #include "hardware/InfoCanaux.h"
 #include "platform/FileError.h"
+#include "platform/FixedFormat.h"
 #include "platform/TextEncoding.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
@@ -11,84 +12,18 @@
 #include <QIODevice>
 #include <QtEndian>
 
-#include <charconv>
-#include <cmath>
 #include <vector>
 
 namespace tavilo::inspection {
 
-namespace {
-
-constexpr int Decimals = 6;
-
-// Six decimals fall exactly half-way between two results only for values
-// v = odd / 128: v·2·10⁶ = v·2⁷·5⁶ is an odd integer only when v·2⁷ is one.
-// std::to_chars breaks such ties to even; the export rounds them away from
-// zero.
-bool isSixDecimalTie(double magnitude)
-{
-    const double scaled = magnitude * 128.0; // exact: a power of two
-    return scaled == std::floor(scaled) && std::fmod(scaled, 2.0) == 1.0;
-}
-
-// Adds one unit in the last digit of the decimal text [begin, end), which
-// holds digits and one '.', carrying to the left; returns whether a digit
-// must be prepended ("999.999999" becomes "1000.000000").
-bool incrementLastDigit(char *begin, char *end)
-{
-    for (char *p = end - 1; p >= begin; --p) {
-        if (*p == '.')
-            continue;
-        if (*p != '9') {
-            ++*p;
-            return false;
-        }
-        *p = '0';
-    }
-    return true;
-}
-
-} // namespace
-
 void appendExportNumber(std::string &out, double value, char separator)
 {
-    if (std::isnan(value)) {
-        out += "NAN";
-        return;
-    }
-    if (std::isinf(value)) {
-        out += value < 0 ? "-INF" : "INF";
-        return;
-    }
-    const double magnitude = std::fabs(value);
-    // Up to 309 integer digits, the point and the decimals.
-    char digits[320];
-    char *begin = digits + 1; // room for a carried digit
-    char *end;
-    if (isSixDecimalTie(magnitude)) {
-        end = std::to_chars(begin, digits + sizeof digits, magnitude, std::chars_format::fixed, Decimals + 1).ptr;
-        --end; // drop the final 5, then round up what is left
-        if (incrementLastDigit(begin, end))
-            *--begin = '1';
-    } else {
-        end = std::to_chars(begin, digits + sizeof digits, magnitude, std::chars_format::fixed, Decimals).ptr;
-    }
-    while (end[-1] == '0')
-        --end;
-    if (end[-1] == '.')
-        --end;
-    const bool zero = end - begin == 1 && *begin == '0';
-    if (value < 0 && !zero)
-        out += '-';
-    for (const char *p = begin; p != end; ++p)
-        out += *p == '.' ? separator : *p;
+    platform::appendFixed(out, value, 6, separator);
 }
 
 QString formatExportNumber(double value, QChar separator)
 {
-    std::string text;
-    appendExportNumber(text, value, exportSeparator(separator));
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+    return platform::formatFixed(value, 6, separator);
 }
 
 char exportSeparator(QChar separator)

@@ -24,9 +24,7 @@ namespace tavilo::inspection {
 
 inline const QString TextExportDoneMessage = QStringLiteral("Exportation terminée");
 
-// Appends the value in the export's number format. Not-a-number and
-// infinities are written "NAN", "INF" and "-INF"; a value that rounds to zero
-// is "0", never "-0".
+// Appends the value in the export's number format (platform/FixedFormat.h).
 void appendExportNumber(std::string &out, double value, char separator);
 QString formatExportNumber(double value, QChar separator);
 
