@@ -165,6 +165,19 @@ QString fileGroup(const QString &fileName)
     return second < 0 ? fileName.mid(first + 1) : fileName.mid(first + 1, second - first - 1);
 }
 
+std::vector<int> groupShades(const QStringList &fileNames)
+{
+    std::vector<int> shades;
+    shades.reserve(std::size_t(fileNames.size()));
+    for (qsizetype i = 0; i < fileNames.size(); ++i) {
+        if (i == 0)
+            shades.push_back(0);
+        else
+            shades.push_back(fileGroup(fileNames[i]) == fileGroup(fileNames[i - 1]) ? shades.back() : 1 - shades.back());
+    }
+    return shades;
+}
+
 std::optional<double> channelRate(const hardware::TInfoCanaux &table, int feg, const QString &channel)
 {
     const int row = table.indexOf(channel);

@@ -84,6 +84,10 @@ QString curveTitle(const QString &fileName);
 // same text form a group in the file list.
 QString fileGroup(const QString &fileName);
 
+// For each file of a list, 0 or 1: consecutive files of the same group share
+// a shade, which changes at each change of group, the first file taking 0.
+std::vector<int> groupShades(const QStringList &fileNames);
+
 // ------------------------------------------------------------- channels
 
 // A channel's own sampling rate, FEG / its period in the channel table, as a

@@ -36,6 +36,15 @@ Spectrum computeSpectrum(std::span<const float> values, double rate, double thre
     return spectrum;
 }
 
+Spectrum withThreshold(Spectrum spectrum, double threshold)
+{
+    for (SpectrumPoint &point : spectrum.points) {
+        if (double(point.modulus) < threshold)
+            point.phase = 0.0f;
+    }
+    return spectrum;
+}
+
 QString spectrumCaption(const QString &title, const Spectrum &spectrum)
 {
     return QStringLiteral("%1 - %2 points - df = %3")

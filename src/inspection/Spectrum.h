@@ -43,6 +43,10 @@ struct Spectrum
 // curve gives an empty spectrum.
 Spectrum computeSpectrum(std::span<const float> values, double rate, double threshold);
 
+// A spectrum computed with threshold 0 (every phase kept) shown with
+// another threshold: the phases whose modulus is below it become 0.
+Spectrum withThreshold(Spectrum spectrum, double threshold);
+
 // The window's caption after "TFD de ": title + " - " + N + " points - df = "
 // + f / N in its shortest decimal form.
 QString spectrumCaption(const QString &title, const Spectrum &spectrum);

@@ -1,5 +1,9 @@
 #include "platform/FixedFormat.h"
 
+#include "platform/Numbers.h"
+
+#include <QLocale>
+
 #include <charconv>
 #include <cmath>
 
@@ -120,6 +124,15 @@ QString formatFixed(double value, int decimals, QChar decimalSeparator, const QS
             text += QLatin1Char(*p);
     }
     return text;
+}
+
+QString formatAxisNumber(double value)
+{
+    const QChar point = decimalSeparator();
+    QString group = QLocale::system().groupSeparator();
+    if (group == QString(point))
+        group.clear(); // "1.234.5" would read as nonsense
+    return formatFixed(value, 6, point, group);
 }
 
 } // namespace tavilo::platform

@@ -22,4 +22,9 @@ void appendFixed(std::string &out, double value, int decimals, char decimalSepar
 // when `groupSeparator` is empty).
 QString formatFixed(double value, int decimals, QChar decimalSeparator, const QString &groupSeparator = {});
 
+// "#,##0.######", the format of chart axes and measured values: six
+// decimals at most, the workstation's decimal separator and the locale's
+// thousands separator (none when the two would be the same character).
+QString formatAxisNumber(double value);
+
 } // namespace tavilo::platform

@@ -1,5 +1,7 @@
 #include "shell/ui/ScreenshotTour.h"
 
+#include "inspection/ui/InspectFrame.h"
+#include "inspection/ui/InspectionScreens.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/MainCommands.h"
@@ -64,6 +66,14 @@ void runScreenshotTour(TTaviForm &form, const QString &directory)
         };
         for (const auto &page : pages) {
             form.goToPage(page.page, page.tab);
+            if (auto *inspection = form.findChild<inspection::TInspectFrame *>()) {
+                if (page.page == PageArea::InspectionPage) {
+                    inspection::saveInspectionScreens(*inspection, [&](QWidget *window, const QString &name) {
+                        save(window, directory, name);
+                    });
+                    continue;
+                }
+            }
             save(&form, directory, QLatin1String(page.name));
         }
         form.goToPage(PageArea::InfoPage);
