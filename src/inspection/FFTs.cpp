@@ -1,9 +1,7 @@
 #include "inspection/FFTs.h"
 
-#include <array>
-#include <complex>
+#include <algorithm>
 #include <cmath>
-#include <memory>
 #include <numbers>
 
 namespace tavilo::inspection {
@@ -20,16 +18,24 @@ constexpr float c5_4 = -1.538841768587627f;     // −(sin(2π/5) + sin(4π/5))
 constexpr float c5_5 = 0.363271264002680f;      // sin(2π/5) − sin(4π/5)
 constexpr float c8 = 0.707106781186548f;        // √2/2
 
-constexpr int HalfMaxPrimeFactor = (cMaxPrimeFactor + 1) / 2;
-
-// The work tables of one transform, sized for the largest radix allowed.
+// The work tables of one transform, sized for its largest radix (at most
+// cMaxPrimeFactor).
 struct Work
 {
-    std::array<TComplex, cMaxPrimeFactor> twiddle;
-    std::array<TComplex, cMaxPrimeFactor> trig;
-    std::array<TComplex, cMaxPrimeFactor> z;
-    std::array<TComplex, HalfMaxPrimeFactor> v;
-    std::array<TComplex, HalfMaxPrimeFactor> w;
+    explicit Work(int largestRadix)
+        : twiddle(std::size_t(largestRadix))
+        , trig(std::size_t(largestRadix))
+        , z(std::size_t(largestRadix))
+        , v(std::size_t((largestRadix + 1) / 2))
+        , w(std::size_t((largestRadix + 1) / 2))
+    {
+    }
+
+    std::vector<TComplex> twiddle;
+    std::vector<TComplex> trig;
+    std::vector<TComplex> z;
+    std::vector<TComplex> v;
+    std::vector<TComplex> w;
 };
 
 // One stage's place in the mixed-radix decomposition.
@@ -45,19 +51,28 @@ struct Stage
 // single precision, its rounding errors pile up over the thousands of steps
 // of a long transform (a relative error of 1e-4 at 44,100 points and of 1e-2
 // at 10,000,000), where this keeps every bin within single-precision rounding.
-using Rotation = std::complex<double>;
-
-inline TComplex toSingle(const Rotation &c)
+// (The product is written out: std::complex's checks for infinities would
+// cost more than the rest of a short stage.)
+struct Rotation
 {
-    return {float(c.real()), float(c.imag())};
-}
+    double re = 1.0;
+    double im = 0.0;
+
+    Rotation &operator*=(const Rotation &other)
+    {
+        const double real = re * other.re - im * other.im;
+        im = im * other.re + re * other.im;
+        re = real;
+        return *this;
+    }
+};
 
 // powers[i] = base^i for i = 0 .. count−1.
 void fillPowers(const Rotation &base, int count, TComplex *powers)
 {
-    Rotation power = 1.0;
+    Rotation power;
     for (int i = 0; i < count; ++i) {
-        powers[i] = toSingle(power);
+        powers[i] = {float(power.re), float(power.im)};
         power *= base;
     }
 }
@@ -241,7 +256,7 @@ public:
 
 private:
     Rotation m_step;
-    Rotation m_current = 1.0;
+    Rotation m_current;
 };
 
 // A stage with a dedicated butterfly; the group lives in registers.
@@ -415,9 +430,9 @@ void FFT(const TComplex *input, TComplex *output, int n)
     }
     permute(input, output, n, factors, remain);
 
-    auto work = std::make_unique<Work>();
+    Work work(factors.empty() ? 1 : *std::max_element(factors.begin(), factors.end()));
     for (const Stage &stage : stages)
-        runStage(stage, output, *work);
+        runStage(stage, output, work);
 }
 
 } // namespace tavilo::inspection
