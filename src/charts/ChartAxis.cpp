@@ -12,20 +12,22 @@ std::vector<double> axisTicks(double min, double max, int count)
     if (!(max > min) || count < 1 || !std::isfinite(max - min))
         return ticks;
     const double raw = (max - min) / count;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    double step = magnitude;
-    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
-        step = factor * magnitude;
-        if (step >= raw)
+    const double exponent = std::floor(std::log10(raw));
+    const double magnitude = std::pow(10.0, exponent);
+    double factor = 1.0;
+    for (const double candidate : {1.0, 2.0, 5.0, 10.0}) {
+        factor = candidate;
+        if (factor * magnitude >= raw)
             break;
     }
+    const double step = factor * magnitude;
+    // i × factor / 10^n rounds once, so the ticks read 0.6 and not
+    // 0.6000000000000001.
+    const double inverse = exponent < 0 ? std::pow(10.0, -exponent) : 0.0;
     const double first = std::ceil(min / step - 1e-9);
     const double last = std::floor(max / step + 1e-9);
-    for (double i = first; i <= last && ticks.size() < std::size_t(2 * count + 1); i += 1.0) {
-        const double tick = i * step;
-        // 0.30000000000000004 is 0.3 on an axis.
-        ticks.push_back(std::abs(tick) < step * 1e-9 ? 0.0 : tick);
-    }
+    for (double i = first; i <= last && ticks.size() < std::size_t(2 * count + 1); i += 1.0)
+        ticks.push_back(inverse > 0 ? i * factor / inverse : i * step);
     return ticks;
 }
 
