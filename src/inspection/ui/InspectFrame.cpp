@@ -8,6 +8,7 @@
 #include "inspection/ui/GrapheInspectFrame.h"
 #include "inspection/ui/InspectionExportPanel.h"
 #include "inspection/ui/ShiftGainInspectDLGForm.h"
+#include "platform/Error.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 #include "shell/ui/CommandGuard.h"
@@ -112,12 +113,36 @@ void TInspectFrame::clearPage()
 
 void TInspectFrame::refreshOnShow()
 {
-    fillEntries();
+    // Shown again (or the document saved) with the same subjects, trial
+    // types, rates and file names: the charts stay as the user left them.
+    if (dataSignature() != m_signature)
+        fillEntries();
+}
+
+QString TInspectFrame::dataSignature() const
+{
+    if (!shell::currentDocument().isOpen())
+        return {};
+    QString signature;
+    try {
+        const TXMLROOTType root = shell::currentDocument().root();
+        const FileNameOptions options = fileNameOptions(root);
+        signature = inspectionEntries(root).join(u'\n')
+                    + QStringLiteral("|%1|%2%3%4%5|").arg(root.EXPERIENCE().FEG()).arg(options.trialTypeName)
+                          .arg(options.sessionName).arg(options.sessionNumber).arg(options.trialNumber);
+        const hardware::TInfoCanaux table = root.BuildChannelTable();
+        signature += table.column(hardware::TInfoCanaux::Name).join(u',') + u'|'
+                     + table.column(hardware::TInfoCanaux::Period).join(u',');
+    } catch (const Error &) {
+        return {}; // the document cannot be read: fillEntries says why
+    }
+    return signature;
 }
 
 void TInspectFrame::fillEntries()
 {
     closeAllCurves();
+    m_signature = dataSignature();
     const QScopedValueRollback guard(m_filling, true);
     m_files->clear();
     m_entries->clear();

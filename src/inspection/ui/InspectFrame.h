@@ -59,6 +59,9 @@ private:
     void destroyChart(TGrapheInspectFrame *frame);
     void layoutCharts();
     void setTicked(QListWidgetItem *item, bool ticked);
+    // What the shown curves depend on: entries, FEG, file-name options and
+    // the channels' periods.
+    QString dataSignature() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     struct Shown
@@ -74,6 +77,7 @@ private:
     QVBoxLayout *m_chartLayout;
     InspectionExportPanel *m_exports;
     QHash<QListWidgetItem *, Shown> m_shown;
+    QString m_signature;
     bool m_filling = false;
 };
 

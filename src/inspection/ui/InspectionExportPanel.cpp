@@ -146,24 +146,21 @@ QStringList InspectionExportPanel::exportText(const QStringList &fileNames)
     return result.skipped;
 }
 
+void InspectionExportPanel::tellTextExported(const QStringList &skipped)
+{
+    shell::inform(this, TextExportDoneMessage);
+    if (!skipped.isEmpty())
+        shell::warn(this, skippedTextFilesMessage(skipped));
+}
+
 void InspectionExportPanel::exportTickedFiles()
 {
-    shell::runCommand(this, [this] {
-        const QStringList skipped = exportText(m_page.fileList()->tickedFiles());
-        shell::inform(this, TextExportDoneMessage);
-        if (!skipped.isEmpty())
-            shell::warn(this, skippedTextFilesMessage(skipped));
-    });
+    shell::runCommand(this, [this] { tellTextExported(exportText(m_page.fileList()->tickedFiles())); });
 }
 
 void InspectionExportPanel::exportAllFiles()
 {
-    shell::runCommand(this, [this] {
-        const QStringList skipped = exportText(m_page.fileList()->files());
-        shell::inform(this, TextExportDoneMessage);
-        if (!skipped.isEmpty())
-            shell::warn(this, skippedTextFilesMessage(skipped));
-    });
+    shell::runCommand(this, [this] { tellTextExported(exportText(m_page.fileList()->files())); });
 }
 
 void InspectionExportPanel::runDisabled(const std::function<void()> &work)
@@ -193,9 +190,7 @@ void InspectionExportPanel::exportEverything()
             m_page.selectEntry(index);
             skipped += exportText(m_page.fileList()->files());
         }
-        shell::inform(this, TextExportDoneMessage);
-        if (!skipped.isEmpty())
-            shell::warn(this, skippedTextFilesMessage(skipped));
+        tellTextExported(skipped);
     });
 }
 

@@ -38,6 +38,8 @@ public:
 private:
     // Returns the files left out, without telling the user.
     QStringList exportText(const QStringList &fileNames);
+    // "Exportation terminée", then the files left out, if any.
+    void tellTextExported(const QStringList &skipped);
     void runDisabled(const std::function<void()> &work);
 
     TInspectFrame &m_page;

@@ -109,6 +109,19 @@ private Q_SLOTS:
         QVERIFY(m_page->fileList()->files().isEmpty());
     }
 
+    void showingThePageAgainKeepsTheChartsUnlessTheDataChanged()
+    {
+        tick("EAN1_S1_E1.sau");
+        m_page->refreshOnShow();
+        QCOMPARE(m_page->charts().size(), 1);
+        QCOMPARE(m_page->selectedEntry(), QStringLiteral("SUJ1"));
+        // Another FEG gives the curve another rate: the list is filled again.
+        shell::currentDocument().root().EXPERIENCE().setFEG(200);
+        m_page->refreshOnShow();
+        QVERIFY(m_page->charts().isEmpty());
+        QCOMPARE(m_page->selectedEntryIndex(), -1);
+    }
+
     void tickingShowsAFileAndUntickingRemovesIt()
     {
         QSignalSpy status(&shell::ProgramEvents::instance(), &shell::ProgramEvents::statusMessage);
