@@ -26,8 +26,8 @@ charts::SeriesStyle spectrumStyle(const QColor &colour)
     return style;
 }
 
-// A chart with its "Options du graphe" button above it.
-QWidget *chartPanel(charts::SignalChart *chart, QWidget *parent)
+// A chart with its name and its "Options du graphe" button above it.
+QWidget *chartPanel(const QString &name, charts::SignalChart *chart, QWidget *parent)
 {
     auto *panel = new QWidget(parent);
     auto *options = new QPushButton(QStringLiteral("Options du graphe"), panel);
@@ -36,8 +36,9 @@ QWidget *chartPanel(charts::SignalChart *chart, QWidget *parent)
         shell::execFadingIn(&dialog);
     });
     auto *bar = new QHBoxLayout;
-    bar->addWidget(options);
+    bar->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(name), panel));
     bar->addStretch();
+    bar->addWidget(options);
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(bar);
@@ -114,8 +115,8 @@ TInspectTFDFrameForm::TInspectTFDFrameForm(const QString &title, Spectrum spectr
     bar->addStretch();
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(chartPanel(m_modulusChart, splitter));
-    m_phasePanel = chartPanel(m_phaseChart, splitter);
+    splitter->addWidget(chartPanel(QStringLiteral("Module"), m_modulusChart, splitter));
+    m_phasePanel = chartPanel(QStringLiteral("Phase"), m_phaseChart, splitter);
     splitter->addWidget(m_phasePanel);
     m_phasePanel->hide();
 

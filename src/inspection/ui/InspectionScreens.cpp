@@ -14,6 +14,7 @@
 #include "shell/CurrentDocument.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -124,6 +125,8 @@ void saveInspectionScreens(TInspectFrame &page, const std::function<void(QWidget
         if (window->objectName() == QLatin1String("InspectTFDFrameForm") && window->isVisible()) {
             if (auto *show = window->findChild<QPushButton *>(QStringLiteral("MontrerButton")))
                 show->click();
+            if (auto *threshold = window->findChild<QComboBox *>(QStringLiteral("SeuilCB")))
+                threshold->setCurrentIndex(1); // 0.01: the phase of the main lines only
             save(window, QStringLiteral("fenetre-tfd"));
             window->close();
         }
