@@ -5,6 +5,7 @@
 #include "inspection/Curve.h"
 #include "inspection/DataFiles.h"
 #include "inspection/ui/DataFileList.h"
+#include "inspection/ui/DocumentRecordings.h"
 #include "inspection/ui/GrapheInspectFrame.h"
 #include "inspection/ui/InspectionExportPanel.h"
 #include "inspection/ui/ShiftGainInspectDLGForm.h"
@@ -125,14 +126,13 @@ QString TInspectFrame::dataSignature() const
         return {};
     QString signature;
     try {
-        const TXMLROOTType root = shell::currentDocument().root();
-        const FileNameOptions options = fileNameOptions(root);
-        signature = inspectionEntries(root).join(u'\n')
-                    + QStringLiteral("|%1|%2%3%4%5|").arg(root.EXPERIENCE().FEG()).arg(options.trialTypeName)
-                          .arg(options.sessionName).arg(options.sessionNumber).arg(options.trialNumber);
-        const hardware::TInfoCanaux table = root.BuildChannelTable();
-        signature += table.column(hardware::TInfoCanaux::Name).join(u',') + u'|'
-                     + table.column(hardware::TInfoCanaux::Period).join(u',');
+        const DocumentRecordings data = documentRecordings();
+        const FileNameOptions &options = data.options;
+        signature = inspectionEntries(data.root).join(u'\n')
+                    + QStringLiteral("|%1|%2%3%4%5|").arg(data.feg).arg(options.trialTypeName)
+                          .arg(options.sessionName).arg(options.sessionNumber).arg(options.trialNumber)
+                    + data.table.column(hardware::TInfoCanaux::Name).join(u',') + u'|'
+                    + data.table.column(hardware::TInfoCanaux::Period).join(u',');
     } catch (const Error &) {
         return {}; // the document cannot be read: fillEntries says why
     }
@@ -268,9 +268,8 @@ void TInspectFrame::showFile(int row, TGrapheInspectFrame *into)
     TGrapheInspectFrame *frame = into ? into : newChart();
     const QString name = item->text();
     const bool shown = shell::runCommand(this, [&] {
-        const TXMLROOTType root = shell::currentDocument().root();
-        const hardware::TInfoCanaux table = root.BuildChannelTable();
-        const DataFileChannel found = dataFileChannel(name, fileNameOptions(root), table, root.EXPERIENCE().FEG());
+        const DocumentRecordings data = documentRecordings();
+        const DataFileChannel found = dataFileChannel(name, data.options, data.table, data.feg);
         if (!found.rate) {
             showStatus(unknownChannelMessage(found.channel.isEmpty() ? curveTitle(name) : found.channel));
             return;

@@ -6,6 +6,7 @@
 #include "inspection/DataFiles.h"
 #include "inspection/TextExport.h"
 #include "inspection/ui/DataFileList.h"
+#include "inspection/ui/DocumentRecordings.h"
 #include "inspection/ui/InspectFrame.h"
 #include "organisation/Subjects.h"
 #include "platform/Numbers.h"
@@ -123,8 +124,8 @@ void InspectionExportPanel::exportSelectedSubject()
             const BusyCursor busy;
             m_progress->setRange(0, std::max(1, documentRoot.SUJET().Items(index).SESSION().Count()));
             m_progress->setValue(0);
-            result = writeAnalysisFile(documentRoot, index, documentRoot.BuildChannelTable(),
-                                       shell::programConfiguration().RepManips,
+            const DocumentRecordings data = documentRecordings();
+            result = writeAnalysisFile(data.root, index, data.table, data.experiments,
                                        [this](int done) { m_progress->setValue(done); });
         }
         shell::inform(this, AnalysisFileCreatedMessage);
@@ -135,13 +136,12 @@ void InspectionExportPanel::exportSelectedSubject()
 
 QStringList InspectionExportPanel::exportText(const QStringList &fileNames)
 {
-    const TXMLROOTType documentRoot = root();
+    const DocumentRecordings data = documentRecordings();
     const BusyCursor busy;
     m_progress->setRange(0, std::max<int>(1, int(fileNames.size())));
     m_progress->setValue(0);
     const TextExportResult result =
-        exportTextFiles(m_page.selectedDirectory(), fileNames, documentRoot.BuildChannelTable(),
-                        documentRoot.EXPERIENCE().FEG(), fileNameOptions(documentRoot),
+        exportTextFiles(m_page.selectedDirectory(), fileNames, data.table, data.feg, data.options,
                         platform::decimalSeparator(), [this](int done) { m_progress->setValue(done); });
     return result.skipped;
 }

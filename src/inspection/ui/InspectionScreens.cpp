@@ -6,6 +6,7 @@
 #include "inspection/DataFiles.h"
 #include "inspection/ExampleData.h"
 #include "inspection/ui/DataFileList.h"
+#include "inspection/ui/DocumentRecordings.h"
 #include "inspection/ui/GraphOptionsInspectForm.h"
 #include "inspection/ui/GrapheInspectFrame.h"
 #include "inspection/ui/InspectFrame.h"
@@ -40,10 +41,9 @@ int entryWithData(TInspectFrame &page, std::unique_ptr<QTemporaryDir> &spare)
     }
     spare = std::make_unique<QTemporaryDir>();
     shell::programConfiguration().RepManips = spare->path() + u'/';
-    const document::TXMLROOTType root = shell::currentDocument().root();
-    const hardware::TInfoCanaux table = root.BuildChannelTable();
+    const DocumentRecordings data = documentRecordings();
     for (int i = 0; i < entries.size(); ++i) {
-        if (!writeExampleData(root, entries[i], table, shell::programConfiguration().RepManips).isEmpty())
+        if (!writeExampleData(data.root, entries[i], data.table, data.experiments).isEmpty())
             return i;
     }
     return -1;
@@ -90,7 +90,7 @@ void saveInspectionScreens(TInspectFrame &page, const std::function<void(QWidget
     // the one before it dropped onto it, the first in a second chart.
     DataFileList *files = page.fileList();
     const QStringList names = files->files();
-    const FileNameOptions options = fileNameOptions(shell::currentDocument().root());
+    const FileNameOptions options = documentRecordings().options;
     const auto trialOf = [&](const QString &name) {
         return name.mid(channelOfFileName(name, options.partCount()).value_or(QString()).size());
     };
