@@ -10,6 +10,7 @@ qt6-qpa-plugins libgl1-mesa-dev
 libpugixml-dev libxslt1-dev libxml2-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 clang-14 libclang-rt-14-dev
+libfftw3-dev libkissfft-dev
 fpc
 xvfb xauth
 fonts-dejavu-core

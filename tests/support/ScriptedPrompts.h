@@ -36,10 +36,16 @@ public:
         return files.isEmpty() ? QString() : files.dequeue();
     }
 
+    QColor colour(QWidget *, const QString &, const QColor &) override
+    {
+        return colours.isEmpty() ? QColor() : colours.dequeue();
+    }
+
     QStringList messages;  // every message shown, in order
     QStringList questions; // every Yes/No question asked
     QQueue<bool> answers;  // Yes (true) or No for the next questions; No when empty
     QQueue<QString> files; // paths chosen in the next file or folder dialogs
+    QQueue<QColor> colours; // colours chosen in the next colour choosers; cancelled when empty
 };
 
 } // namespace tavilo::test

@@ -6,6 +6,7 @@
 #include "execoptions/ui/OptionsExecFrame.h"
 #include "hardware/ui/ConfigHardFrame.h"
 #include "hardware/ui/ParamGeneFrame.h"
+#include "inspection/ui/InspectFrame.h"
 #include "organisation/ui/OrgaFrame.h"
 #include "shell/ui/PendingExecutionPage.h"
 #include "shell/ui/PlaceholderPage.h"
@@ -31,7 +32,7 @@ PageFactories programPages()
     pages.simulation = placeholder(QStringLiteral("Simulation"));
     pages.executionOptions = [](QWidget *parent) { return new execoptions::OptionsExecFrame(parent); };
     pages.execution = [](QWidget *parent) { return new PendingExecutionPage(parent); };
-    pages.inspection = placeholder(QStringLiteral("Inspection des données"));
+    pages.inspection = [](QWidget *parent) { return new inspection::TInspectFrame(parent); };
     return pages;
 }
 

@@ -12,6 +12,8 @@
 #include "calibration/ui/CalibMonitorForm.h"
 #include "calibration/ui/InFrame.h"
 #include "platform/WaitMicroseconds.h"
+#include "inspection/ui/InspectFrame.h"
+#include "inspection/ui/InspectionScreens.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/MainCommands.h"
@@ -206,6 +208,14 @@ void runScreenshotTour(TTaviForm &form, const QString &directory)
             form.goToPage(page.page, page.tab);
             if (page.page == PageArea::ExecutionOptionsPage)
                 showFirstTrialTypeOptions(form);
+            if (auto *inspection = form.findChild<inspection::TInspectFrame *>()) {
+                if (page.page == PageArea::InspectionPage) {
+                    inspection::saveInspectionScreens(*inspection, [&](QWidget *window, const QString &name) {
+                        save(window, directory, name);
+                    });
+                    continue;
+                }
+            }
             save(&form, directory, QLatin1String(page.name));
         }
         saveStimulusEditor(form, directory);
