@@ -42,6 +42,22 @@ QList<const Command *> commands()
     return result;
 }
 
+std::optional<Arguments> parseArguments(const QStringList &arguments, const QStringList &known)
+{
+    Arguments parsed;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (!argument.startsWith(QLatin1String("--"))) {
+            parsed.positional << argument;
+            continue;
+        }
+        if (!known.contains(argument) || parsed.options.contains(argument) || i + 1 >= arguments.size())
+            return std::nullopt;
+        parsed.options.insert(argument, arguments[++i]);
+    }
+    return parsed;
+}
+
 int usageError(const Command &command, Io &io)
 {
     io.err << "usage : tavilo-cli " << command.name << ' ' << command.usage << '\n';

@@ -3,7 +3,10 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <QHash>
+
 #include <functional>
+#include <optional>
 
 namespace tavilo::cli {
 
@@ -33,6 +36,17 @@ QList<const Command *> commands();
 // Exit status of a command that failed: the error is on standard error and
 // no output file was written.
 inline constexpr int ExitFailure = 1;
+
+// Positional arguments and "--name value" options.
+struct Arguments
+{
+    QStringList positional;
+    QHash<QString, QString> options;
+};
+
+// Splits the arguments; nullopt when an option is not one of `known`, is
+// repeated or has no value.
+std::optional<Arguments> parseArguments(const QStringList &arguments, const QStringList &known);
 
 // Prints the usage line of a command on standard error and returns 2.
 int usageError(const Command &command, Io &io);

@@ -2,7 +2,6 @@
 
 #include "platform/Paths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,27 +12,6 @@ namespace tavilo::organisation {
 using namespace document;
 
 namespace {
-
-bool onlyDotsAndBlanks(const QString &name)
-{
-    for (const QChar c : name) {
-        if (c != u'.' && !c.isSpace())
-            return false;
-    }
-    return true;
-}
-
-bool hasForbiddenCharacter(const QString &name)
-{
-    for (const QChar c : name) {
-        // Both separators on every platform: a document moves between
-        // workstations, and a backslash is a separator where the experiments
-        // are run.
-        if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control)
-            return true;
-    }
-    return false;
-}
 
 bool otherSubjectNamed(const TXMLROOTType &root, const QString &name, int except)
 {
@@ -48,16 +26,6 @@ bool otherSubjectNamed(const TXMLROOTType &root, const QString &name, int except
 QString parameterFileOf(const TXMLSUJETType &subject)
 {
     return subject.hasAttribute("PARAMSFILEPATH") ? subject.PARAMSFILEPATH() : QString();
-}
-
-// Removes `path` and everything below it. A symbolic link is removed
-// itself: what it points to belongs to someone else.
-bool removeEntry(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isDir())
-        return QFile::remove(path);
-    return QDir(path).removeRecursively();
 }
 
 } // namespace
@@ -80,7 +48,7 @@ int indexOfSubject(const TXMLROOTType &root, const QString &name)
 
 void checkSubjectName(const QString &name)
 {
-    if (onlyDotsAndBlanks(name) || hasForbiddenCharacter(name)) {
+    if (!platform::isSafeFileNamePart(name)) {
         throw Error(QStringLiteral("Le nom \"%1\" ne peut pas servir de nom de sujet : il nomme "
                                    "le répertoire des données du sujet et ne peut donc être "
                                    "vide, fait seulement de points, ni contenir les caractères "
@@ -131,11 +99,7 @@ QStringList renameSubject(TXMLROOTType root, int index, const QString &newName,
         const QString oldDirectory = subjectDataDirectory(places.experimentsDirectory, oldName);
         const QString newDirectory = subjectDataDirectory(places.experimentsDirectory, newName);
         if (oldDirectory != newDirectory && QFileInfo::exists(oldDirectory)) {
-            // Never merged into, nor replacing, another folder of that name
-            // (a case-only change names the same folder on some systems).
-            const bool taken = QFileInfo::exists(newDirectory)
-                               && oldDirectory.compare(newDirectory, Qt::CaseInsensitive) != 0;
-            if (taken || !QDir().rename(oldDirectory, newDirectory))
+            if (!platform::renameWithoutReplacing(oldDirectory, newDirectory))
                 messages << failed;
         }
     } catch (const Error &) {
@@ -163,7 +127,7 @@ DeleteOutcome deleteSubject(TXMLROOTType root, int index, const QString &experim
     try {
         const QString directory = subjectDataDirectory(experimentsDirectory, name);
         const QFileInfo info(directory);
-        if ((info.exists() || info.isSymLink()) && !removeEntry(directory)) {
+        if ((info.exists() || info.isSymLink()) && !platform::removeFileOrTree(directory)) {
             outcome.messages << QStringLiteral("Impossible de supprimer \"")
                                     + platform::withTrailingSeparator(experimentsDirectory) + name
                                     + QLatin1Char('"');

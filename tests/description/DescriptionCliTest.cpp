@@ -1,0 +1,191 @@
+// The description subcommands of tavilo-cli, run as a user's script would.
+
+#include "support/CliRunner.h"
+#include "support/TestDocument.h"
+
+#include "description/Addresses.h"
+#include "description/TrialTypes.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace tavilo;
+using namespace tavilo::document;
+using tavilo::test::CliRun;
+
+namespace {
+
+class DescriptionCli : public tavilo::test::CliTest
+{
+protected:
+    void SetUp() override
+    {
+        // The example beside its own files, so that the trial-type files
+        // land in the test's folder.
+        m_doc = writeFile(QStringLiteral("Reaction.tvl"), readFile(exampleDocument));
+    }
+
+    CliRun run(const QStringList &arguments) const { return runCli(arguments); }
+    const QString &doc() const { return m_doc; }
+
+    // Runs a command that writes OUT and checks it ran; returns OUT.
+    QString write(QStringList arguments)
+    {
+        const QString out = path(QStringLiteral("out%1.tvl").arg(++m_outputs));
+        arguments << out;
+        const CliRun result = run(arguments);
+        EXPECT_EQ(result.status, 0) << arguments.join(' ').toStdString() << ": " << result.err.toStdString();
+        return out;
+    }
+
+    static std::unique_ptr<ProtocolDocument> load(const QString &file)
+    {
+        auto protocol = std::make_unique<ProtocolDocument>();
+        protocol->load(file);
+        return protocol;
+    }
+
+    QString touch(const QString &relative) const
+    {
+        QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+        return writeFile(relative, "x");
+    }
+
+private:
+    QString m_doc;
+    int m_outputs = 0;
+};
+
+TEST_F(DescriptionCli, TreeListsBlocksAndFunctionsWithTheirAddressesAndNumbers)
+{
+    const CliRun tree = run({"tree", doc(), "Test"});
+    ASSERT_EQ(tree.status, 0) << tree.err.toStdString();
+    const QStringList lines = tree.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[0], "1\tDEBUT\tBLOC - DEBUT");
+    EXPECT_EQ(lines[1], "2\tNORMAL\tBLOC - NORMAL");
+    EXPECT_EQ(lines[2], "  2:1\t21\tT\tGainOffset\tFiltrage");
+    EXPECT_TRUE(lines.contains("3\tIF\tSi Detection est = à 1")) << tree.out.toStdString();
+    EXPECT_EQ(lines.last(), "5\tFIN\tBLOC - FIN");
+
+    EXPECT_EQ(run({"tree", doc(), "Absente"}).status, 1);
+}
+
+TEST_F(DescriptionCli, ATrialTypeIsBuiltBoundAndViewedFromAScript)
+{
+    QString out = write({"new-trial-type", doc(), "Rapide"});
+    out = write({"insert-block", out, "Rapide", "2", "inside"});
+    out = write({"define-block", out, "Rapide", "2.1", "FOR", "i", "1", "10"});
+    const QString before = out;
+    out = path("add.tvl");
+    const CliRun added = run({"add-function", before, "Rapide", "2.1", "T", out, "--file", "GainOffset",
+                              "--title", "Gain"});
+    ASSERT_EQ(added.status, 0) << added.err.toStdString();
+    EXPECT_EQ(added.out, "2.1:1\n");
+
+    // The library of this function gives it one input, one output and two
+    // parameters only through its dialog: a script adds them by hand.
+    {
+        auto protocol = load(out);
+        TXMLFONCTIONType function =
+            description::functionAt(description::trialTypeNamed(protocol->root(), "Rapide"), "2.1:1");
+        function.ENTREE().Add();
+        function.SORTIE().Add();
+        function.PARAM().Add().setNOM("3");
+        function.PARAM().Add().setNOM("1");
+        protocol->saveAs(out);
+    }
+    out = write({"bind", out, "Rapide", "2.1:1", "in", "1", "Force"});
+    out = write({"bind", out, "Rapide", "2.1:1", "out", "1", "Force_filtre"});
+    {
+        auto protocol = load(out);
+        const TXMLFONCTIONType function =
+            description::functionAt(description::trialTypeNamed(protocol->root(), "Rapide"), "2.1:1");
+        EXPECT_EQ(function.PASCAL().lines(CodeSection::CODE), QStringList({"Force_filtre := Force * (3) + (1);"}));
+    }
+
+    const CliRun tree = run({"tree", out, "Rapide"});
+    EXPECT_EQ(tree.out, "1\tDEBUT\tBLOC - DEBUT\n2\tNORMAL\tBLOC - NORMAL\n  2.1\tFOR\tPour i allant de 1 à 10\n"
+                        "    2.1:1\t111\tT\tGainOffset\tGain\n3\tFIN\tBLOC - FIN\n");
+
+    const CliRun view = run({"global-view", out, "Rapide"});
+    ASSERT_EQ(view.status, 0) << view.err.toStdString();
+    EXPECT_EQ(view.out.trimmed(), path("Rapide.html"));
+    EXPECT_TRUE(readFile(path("Rapide.html")).contains("Gain</div>"));
+}
+
+TEST_F(DescriptionCli, RenamingAndDeletingTrialTypesTakeTheirFilesBesideTheDocument)
+{
+    touch("BinSources/Test.BAS");
+    touch("Test_Test/essai1/Force.sau");
+    QString out = write({"rename-trial-type", doc(), "Test", "Final"});
+    EXPECT_FALSE(QFileInfo::exists(path("BinSources/Test.BAS")));
+    EXPECT_TRUE(QFileInfo::exists(path("Test_Final/essai1/Force.sau")));
+    auto renamed = load(out);
+    EXPECT_EQ(renamed->root().SESSION().Items(0).ESSAI().Items(1).NOMST(), "Final");
+
+    out = write({"delete-trial-type", out, "Final"});
+    EXPECT_FALSE(QFileInfo::exists(path("Test_Final")));
+    auto deleted = load(out);
+    EXPECT_EQ(deleted->root().ST().Count(), 1);
+    EXPECT_EQ(deleted->root().SESSION().Items(0).ESSAI().Items(1).NOMST(), "?");
+
+    out = write({"replace-trial-type", doc(), "Entrainement", "Test"});
+    auto replaced = load(out);
+    EXPECT_EQ(replaced->root().ST().Items(1).NOM(), "Entrainement");
+    EXPECT_EQ(replaced->root().ST().Items(1).BLOC().Count(), 5); // the blocks of Test
+}
+
+TEST_F(DescriptionCli, BlocksAndFunctionsAreMovedPastedAndDeleted)
+{
+    QString out = write({"paste-block", doc(), "Test", "3", "4"}); // the IF block into the NORMAL one
+    const CliRun tree = run({"tree", out, "Test"});
+    EXPECT_TRUE(tree.out.contains("4\tIF\tSi Detection est = à 1\n  4:1\t")) << tree.out.toStdString();
+
+    out = write({"move-function", out, "Test", "3:1", "2", "copy"});
+    out = write({"move-function", out, "Test", "4:3", "2", "move"});
+    out = write({"delete-function", out, "Test", "2:1"});
+    out = write({"insert-block", out, "Test", "4", "before"});
+    out = write({"delete-block", out, "Test", "4"});
+    const CliRun after = run({"tree", out, "Test"});
+    const QStringList lines = after.out.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter(QRegularExpression("^  2:")).size(), 3) << after.out.toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression("^\\d\t")).size(), 5);
+}
+
+TEST_F(DescriptionCli, RefusedCommandsExitWithOneAndWriteNothing)
+{
+    const QByteArray original = readFile(doc());
+    touch("Test_Test/a.sau");
+    const QStringList refused[] = {
+        {"new-trial-type", doc(), "Test"},                    // a name already taken
+        {"rename-trial-type", doc(), "Test", "a/b"},          // not a file name
+        {"rename-trial-type", doc(), "Test", ""},
+        {"delete-block", doc(), "Test", "1"},                 // the begin block
+        {"insert-block", doc(), "Test", "5", "after"},        // after the end block
+        {"define-block", doc(), "Test", "2", "IF", "a", "=>", "1"},
+        {"define-block", doc(), "Test", "9", "NORMAL"},
+        {"add-function", doc(), "Test", "2", "X"},
+        {"bind", doc(), "Test", "2:1", "in", "1", "Inconnue"},
+        {"bind", doc(), "Test", "2:1", "in", "2", "Force"},
+        {"move-function", doc(), "Test", "2:9", "3", "move"},
+        {"delete-function", doc(), "Test", "8:1"},
+    };
+    for (QStringList arguments : refused) {
+        const QString out = path("refus.tvl");
+        arguments << out;
+        const CliRun result = run(arguments);
+        EXPECT_EQ(result.status, 1) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(result.err.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(out)) << arguments.join(' ').toStdString();
+    }
+    EXPECT_EQ(readFile(doc()), original);
+    EXPECT_TRUE(QFileInfo::exists(path("Test_Test/a.sau")));
+
+    // An output that cannot be written stops a rename before its files move.
+    const CliRun blocked = run({"rename-trial-type", doc(), "Test", "Autre", path("absent/out.tvl")});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_TRUE(QFileInfo::exists(path("Test_Test/a.sau")));
+}
+
+} // namespace
