@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace tavilo;
 using namespace tavilo::document;
@@ -89,8 +90,8 @@ TEST_F(DescriptionCli, ATrialTypeIsBuiltBoundAndViewedFromAScript)
         auto protocol = load(out);
         TXMLFONCTIONType function =
             description::functionAt(description::trialTypeNamed(protocol->root(), "Rapide"), "2.1:1");
-        function.ENTREE().Add();
-        function.SORTIE().Add();
+        function.ENTREE().Add().setNOM({});
+        function.SORTIE().Add().setNOM({});
         function.PARAM().Add().setNOM("3");
         function.PARAM().Add().setNOM("1");
         protocol->saveAs(out);
@@ -106,7 +107,7 @@ TEST_F(DescriptionCli, ATrialTypeIsBuiltBoundAndViewedFromAScript)
 
     const CliRun tree = run({"tree", out, "Rapide"});
     EXPECT_EQ(tree.out, "1\tDEBUT\tBLOC - DEBUT\n2\tNORMAL\tBLOC - NORMAL\n  2.1\tFOR\tPour i allant de 1 à 10\n"
-                        "    2.1:1\t111\tT\tGainOffset\tGain\n3\tFIN\tBLOC - FIN\n");
+                        "    2.1:1\t211\tT\tGainOffset\tGain\n3\tFIN\tBLOC - FIN\n");
 
     const CliRun view = run({"global-view", out, "Rapide"});
     ASSERT_EQ(view.status, 0) << view.err.toStdString();
@@ -122,13 +123,13 @@ TEST_F(DescriptionCli, RenamingAndDeletingTrialTypesTakeTheirFilesBesideTheDocum
     EXPECT_FALSE(QFileInfo::exists(path("BinSources/Test.BAS")));
     EXPECT_TRUE(QFileInfo::exists(path("Test_Final/essai1/Force.sau")));
     auto renamed = load(out);
-    EXPECT_EQ(renamed->root().SESSION().Items(0).ESSAI().Items(1).NOMST(), "Final");
+    EXPECT_EQ(renamed->root().SESSION().Items(0).ESSAI().Items(2).NOMST(), "Final");
 
     out = write({"delete-trial-type", out, "Final"});
     EXPECT_FALSE(QFileInfo::exists(path("Test_Final")));
     auto deleted = load(out);
     EXPECT_EQ(deleted->root().ST().Count(), 1);
-    EXPECT_EQ(deleted->root().SESSION().Items(0).ESSAI().Items(1).NOMST(), "?");
+    EXPECT_EQ(deleted->root().SESSION().Items(0).ESSAI().Items(2).NOMST(), "?");
 
     out = write({"replace-trial-type", doc(), "Entrainement", "Test"});
     auto replaced = load(out);
