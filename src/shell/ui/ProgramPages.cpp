@@ -3,6 +3,7 @@
 
 #include "shell/ui/ProgramPages.h"
 
+#include "description/ui/DescriptFrame.h"
 #include "hardware/ui/ConfigHardFrame.h"
 #include "hardware/ui/ParamGeneFrame.h"
 #include "organisation/ui/OrgaFrame.h"
@@ -25,7 +26,10 @@ PageFactories programPages()
     PageFactories pages;
     pages.generalParameters = [](QWidget *parent) { return new hardware::ParamGeneFrame(parent); };
     pages.hardware = [](QWidget *parent) { return new hardware::ConfigHardFrame(parent); };
-    pages.description = placeholder(QStringLiteral("Description des séquences types"));
+    // The editors of the functions plug in here as they come.
+    pages.description = [](QWidget *parent) {
+        return new description::DescriptFrame(description::unavailableFunctionEditors(), parent);
+    };
     pages.organisation = [](QWidget *parent) { return new organisation::OrgaFrame(parent); };
     pages.simulation = placeholder(QStringLiteral("Simulation"));
     pages.executionOptions = placeholder(QStringLiteral("Options d'exécution"));

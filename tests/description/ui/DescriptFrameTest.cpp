@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace tavilo;
@@ -266,12 +267,12 @@ void DescriptFrameTest::panelsReorderByDropAndMoveOntoTheTree()
 
     drop(panel(1), QPoint(10, 10), QStringLiteral("Fonction_1")); // on itself: nothing
     QCOMPARE(titles(block), QStringList({"a", "b", "c"}));
-    drop(panel(1), QPoint(10, 10), QStringLiteral("Fonction_0"));
+    drop(panel(0), QPoint(10, 10), QStringLiteral("Fonction_1"));
     QCOMPARE(titles(block), QStringList({"b", "a", "c"}));
-    QCOMPARE(m_page->functionArea()->list()->panels().at(1)->objectName(), QStringLiteral("Fonction_0"));
+    QCOMPARE(m_page->functionArea()->list()->panels().at(0)->objectName(), QStringLiteral("Fonction_1"));
     // The moved panel edits the copy: its selector binds the element now in
     // the document.
-    QVERIFY(panel(0)->outputs().first()->slot() == block.FONCTION().Items(1).SORTIE().Items(0));
+    QVERIFY(panel(1)->outputs().first()->slot() == block.FONCTION().Items(0).SORTIE().Items(0));
 
     drop(m_page->functionArea()->list(), QPoint(5, 590), QStringLiteral("Fonction_1"));
     QCOMPARE(titles(block), QStringList({"a", "c", "b"}));
