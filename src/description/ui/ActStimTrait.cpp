@@ -141,6 +141,7 @@ void TActStimTrait::layoutSelectors()
     addSelectors(false);
     addSelectors(true);
     placeSelectors();
+    placeIcons();
 }
 
 void TActStimTrait::placeSelectors()
@@ -156,11 +157,15 @@ void TActStimTrait::placeSelectors()
 
 void TActStimTrait::placeIcons()
 {
-    const int right = width() - 4 - (m_outputs.isEmpty() ? 0 : 90);
+    // The icons keep clear of the output selectors on the right edge.
+    int outputs = 0;
+    for (const TES *selector : std::as_const(m_outputs))
+        outputs = std::max(outputs, selector->width());
+    const int right = width() - 4 - (outputs > 0 ? outputs + 4 : 0);
     m_delete->move(right - IconSize, 4);
     m_edit->move(right - 2 * IconSize - 2, 4);
     m_assign->move(right - 3 * IconSize - 4, 4);
-    m_kind->setGeometry(width() - IconSize - 4, height() - IconSize - 4, IconSize, IconSize);
+    m_kind->setGeometry(right - IconSize, height() - IconSize - 4, IconSize, IconSize);
     m_title->setGeometry(0, 0, width(), height());
 }
 

@@ -300,6 +300,14 @@ void DescriptFrame::refreshOtherPages()
         Q_EMIT shell::ProgramEvents::instance().reloadRequested(page);
 }
 
+void DescriptFrame::showTrialTypeAt(int position, const QStringList &messages)
+{
+    fillSelector(position);
+    selectTrialType(position);
+    reportMessages(messages);
+    refreshOtherPages();
+}
+
 void DescriptFrame::reportMessages(const QStringList &messages)
 {
     for (const QString &message : messages)
@@ -313,12 +321,9 @@ void DescriptFrame::newTrialType()
     if (!shell::currentDocument().isOpen())
         return;
     description::newTrialType(root());
-    const int last = root().ST().Count() - 1;
-    fillSelector(last);
-    selectTrialType(last);
+    showTrialTypeAt(root().ST().Count() - 1, {});
     m_newTrialType = true;
     m_selector->startRename(true);
-    refreshOtherPages();
 }
 
 void DescriptFrame::renameTrialType()
@@ -351,10 +356,7 @@ void DescriptFrame::deleteTrialType()
         return;
     const QStringList messages =
         description::deleteTrialType(root(), positionOf(root(), m_trialType), configuration().RepManips);
-    fillSelector(-1);
-    selectTrialType(-1);
-    reportMessages(messages);
-    refreshOtherPages();
+    showTrialTypeAt(-1, messages);
 }
 
 void DescriptFrame::copyTrialType()
@@ -370,11 +372,7 @@ void DescriptFrame::replaceTrialType()
     QStringList messages;
     description::replaceTrialType(root(), positionOf(root(), m_trialType), m_trialTypeCopy,
                                   configuration().RepManips, messages);
-    const int last = root().ST().Count() - 1;
-    fillSelector(last);
-    selectTrialType(last);
-    reportMessages(messages);
-    refreshOtherPages();
+    showTrialTypeAt(root().ST().Count() - 1, messages);
 }
 
 void DescriptFrame::showGlobalView()

@@ -61,6 +61,9 @@ private:
     void selectTrialType(int index);
     void showBlock(const document::TXMLBLOCType &block);
     void refreshOtherPages();
+    // After a trial type came or went: the selector on `position` (-1 for
+    // none), the messages of the change, the other pages' lists.
+    void showTrialTypeAt(int position, const QStringList &messages);
     void reportMessages(const QStringList &messages);
 
     // Trial types.

@@ -1,5 +1,14 @@
 #include "shell/ui/ScreenshotTour.h"
 
+#include "description/Addresses.h"
+#include "description/ui/ActStimTrait.h"
+#include "description/ui/BlocDefForm.h"
+#include "description/ui/BlockTree.h"
+#include "description/ui/DescriptFrame.h"
+#include "description/ui/FunctionArea.h"
+#include "description/ui/FunctionList.h"
+#include "shell/CurrentDocument.h"
+
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/MainCommands.h"
@@ -38,6 +47,41 @@ void saveMenu(QMenu *menu, const QString &directory, const QString &name)
     menu->hide();
 }
 
+// The description page on its first trial type's first block that holds
+// functions, with its menus and the block definition dialog.
+void saveDescriptionScreens(TTaviForm &form, const QString &directory)
+{
+    auto *page = dynamic_cast<description::DescriptFrame *>(form.pageArea()->descriptionHooks());
+    if (!page)
+        return;
+    form.goToPage(PageArea::ProtocolPage, PageArea::DescriptionTab);
+    auto *tree = page->findChild<description::BlockTree *>();
+    const document::TXMLROOTType root = currentDocument().root();
+    if (root.ST().isEmpty())
+        return;
+    for (const document::TXMLBLOCType block : root.ST().Items(0).BLOC()) {
+        if (!block.FONCTION().isEmpty()) {
+            tree->selectBlock(block);
+            break;
+        }
+    }
+    save(&form, directory, QStringLiteral("page-2-protocole-description-fonctions"));
+    saveMenu(page->trialTypeMenu(), directory, QStringLiteral("menu-description-sequence-type"));
+    saveMenu(page->blockMenu(), directory, QStringLiteral("menu-description-bloc"));
+    const QList<description::TActStimTrait *> &panels = page->functionArea()->list()->panels();
+    page->functionArea()->updateActions(panels.isEmpty() ? nullptr : panels.first());
+    saveMenu(page->functionArea()->functionMenu(), directory, QStringLiteral("menu-description-fonction"));
+    saveMenu(page->functionArea()->channelMenu(), directory, QStringLiteral("menu-description-voies"));
+    saveMenu(page->toolsMenu(), directory, QStringLiteral("menu-outils"));
+
+    description::TBlocDefForm *dialog = page->blockDefinitionDialog();
+    dialog->setDefinition({QStringLiteral("IF"), QStringLiteral("Detection"), QStringLiteral("="), QStringLiteral("1")},
+                          {QStringLiteral("Force"), QStringLiteral("Detection")});
+    dialog->show();
+    save(dialog, directory, QStringLiteral("dialogue-definition-bloc"));
+    dialog->hide();
+}
+
 } // namespace
 
 void runScreenshotTour(TTaviForm &form, const QString &directory)
@@ -66,6 +110,7 @@ void runScreenshotTour(TTaviForm &form, const QString &directory)
             form.goToPage(page.page, page.tab);
             save(&form, directory, QLatin1String(page.name));
         }
+        saveDescriptionScreens(form, directory);
         form.goToPage(PageArea::InfoPage);
         form.showHelpPage(HelpSummary);
         save(&form, directory, QStringLiteral("aide-panneau"));
