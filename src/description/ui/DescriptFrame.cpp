@@ -88,11 +88,6 @@ DescriptFrame::DescriptFrame(const FunctionEditors &editors, QWidget *parent)
         return panel && panel->function().GENRE() != QLatin1String("S");
     };
     connect(m_tree, &BlockTree::panelDropped, this, &DescriptFrame::panelDropped);
-    connect(&shell::ProgramEvents::instance(), &shell::ProgramEvents::reloadRequested, this,
-            [this](shell::PageId page) {
-                if (page == shell::PageId::Description && shell::currentDocument().isOpen())
-                    shell::runCommand(this, [this] { loadFromDocument(); });
-            });
 }
 
 DescriptFrame::~DescriptFrame() = default;
