@@ -79,6 +79,17 @@ QString selectorCaption(const QString &channel)
     return channel.isEmpty() ? QStringLiteral("    ") : channel;
 }
 
+QStringList transferredChannels(const TXMLFONCTIONType &function)
+{
+    QStringList transferred;
+    const TXMLSTType trialType = trialTypeOf(function);
+    if (!trialType.isNull())
+        trialType.CollectTransferChannels(transferred);
+    else
+        TXMLBLOCType(function.dom().parent(), function.domState()).CollectTransferChannels(transferred);
+    return transferred;
+}
+
 QList<ChannelMenuItem> channelMenu(const hardware::TInfoCanaux &table, const TXMLFONCTIONType &function)
 {
     QList<ChannelMenuItem> items;
@@ -88,12 +99,7 @@ QList<ChannelMenuItem> channelMenu(const hardware::TInfoCanaux &table, const TXM
     if (function.FICHIER() != TransferFunction)
         return items;
 
-    QStringList transferred;
-    const TXMLSTType trialType = trialTypeOf(function);
-    if (!trialType.isNull())
-        trialType.CollectTransferChannels(transferred);
-    else
-        TXMLBLOCType(function.dom().parent(), function.domState()).CollectTransferChannels(transferred);
+    const QStringList transferred = transferredChannels(function);
     for (ChannelMenuItem &item : items) {
         if (item.name == TimeChannel || transferred.contains(item.name))
             item.enabled = false;

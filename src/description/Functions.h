@@ -35,6 +35,10 @@ QString functionTooltip(const document::TXMLFONCTIONType &function);
 // A selector's caption: the bound channel, or four spaces for none.
 QString selectorCaption(const QString &channel);
 
+// The channels the Transfert functions of the function's trial type send to
+// the PC (the function itself included), empty names left out.
+QStringList transferredChannels(const document::TXMLFONCTIONType &function);
+
 struct ChannelMenuItem
 {
     QString name;
