@@ -214,23 +214,29 @@ void FunctionArea::addFunction(int kind)
 
 void FunctionArea::edit(TActStimTrait *panel)
 {
-    if (!panel)
-        return;
-    TXMLFONCTIONType function = panel->function();
-    const FunctionEditors::Editor &editor = isStimulus(function) ? m_editors.stimulus : m_editors.library;
-    if (!editor || !editor(this, function))
-        return;
-    panel->setFunction(function);
-    regenerate(panel);
+    if (panel)
+        runEditor(panel, panel->function().FICHIER());
 }
 
 void FunctionArea::assign(TActStimTrait *panel, const QString &library)
 {
-    if (!panel)
+    // FICHIER becomes `library` only once its library has run: one that
+    // cannot be loaded leaves the function with its old library and code.
+    if (panel && !isStimulus(panel->function()))
+        runEditor(panel, library);
+}
+
+void FunctionArea::runEditor(TActStimTrait *panel, const QString &library)
+{
+    const QPointer<TActStimTrait> guard = panel;
+    TXMLFONCTIONType function = panel->function();
+    const bool changed = isStimulus(function) ? m_editors.stimulus && m_editors.stimulus(this, function)
+                                              : m_editors.library && m_editors.library(this, function, library);
+    // The editors are modal: the panel may be gone when they return.
+    if (!changed || !guard)
         return;
-    panel->function().setFICHIER(library);
-    panel->refreshTooltip();
-    edit(panel);
+    panel->setFunction(function);
+    regenerate(panel);
 }
 
 void FunctionArea::remove(TActStimTrait *panel)
@@ -283,13 +289,24 @@ void FunctionArea::rebuildPopupMenus(const TXMLROOTType &root)
     const shell::Configuration &configuration = shell::programConfiguration();
     m_actionLibraries = libraryNames(configuration.RepActions);
     m_traitementLibraries = libraryNames(configuration.RepTraitements);
-    QStringList missing;
-    if (m_actionLibraries.isEmpty())
-        missing << QStringLiteral("Aucun fichier \"Action\" n'est présent !");
-    if (m_traitementLibraries.isEmpty())
-        missing << QStringLiteral("Aucun fichier \"Traitement\" n'est présent !");
-    if (!missing.isEmpty())
-        Q_EMIT shell::ProgramEvents::instance().statusMessage(missing.join(QLatin1Char(' ')));
+    reportMissingLibraries(QStringLiteral("A"), configuration.RepActions, m_actionLibraries.isEmpty());
+    reportMissingLibraries(QStringLiteral("T"), configuration.RepTraitements, m_traitementLibraries.isEmpty());
+}
+
+void FunctionArea::reportMissingLibraries(const QString &genre, const QString &directory, bool missing)
+{
+    // Said once for a directory without libraries, not at every visit of
+    // the tab; again if it becomes empty after having had some.
+    const QString key = genre + directory;
+    if (!missing) {
+        m_reportedEmptyDirectories.remove(key);
+        return;
+    }
+    Q_EMIT shell::ProgramEvents::instance().statusMessage(noLibraryMessage(genre));
+    if (!m_reportedEmptyDirectories.contains(key)) {
+        m_reportedEmptyDirectories.insert(key);
+        shell::inform(this, noLibraryMessage(genre));
+    }
 }
 
 void FunctionArea::openChannelMenu(TES *selector)
@@ -337,11 +354,8 @@ void FunctionArea::fillLibraryMenu(QMenu *menu, TActStimTrait *panel)
         connect(item, &QAction::triggered, this,
                 [this, target, library] { shell::runCommand(this, [&] { assign(target, library); }); });
     }
-    if (libraries.isEmpty()) {
-        menu->addAction(action ? QStringLiteral("Aucun fichier \"Action\" n'est présent !")
-                               : QStringLiteral("Aucun fichier \"Traitement\" n'est présent !"))
-            ->setEnabled(false);
-    }
+    if (libraries.isEmpty())
+        menu->addAction(noLibraryMessage(panel->function().GENRE()))->setEnabled(false);
 }
 
 void FunctionArea::openLibraryMenu(TActStimTrait *panel, const QPoint &globalPosition)

@@ -5,6 +5,7 @@
 #include "hardware/InfoCanaux.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <optional>
@@ -78,6 +79,8 @@ private:
     void addFunction(int kind);
     void edit(TActStimTrait *panel);
     void assign(TActStimTrait *panel, const QString &library);
+    void runEditor(TActStimTrait *panel, const QString &library);
+    void reportMissingLibraries(const QString &genre, const QString &directory, bool missing);
     void remove(TActStimTrait *panel);
     void regenerate(TActStimTrait *panel);
     void openChannelMenu(TES *selector);
@@ -99,6 +102,7 @@ private:
     std::optional<hardware::TInfoCanaux> m_channels;
     QStringList m_actionLibraries;
     QStringList m_traitementLibraries;
+    QSet<QString> m_reportedEmptyDirectories; // genre + directory
 
     QAction *m_add[3];
     QAction *m_edit;

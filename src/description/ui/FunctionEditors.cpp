@@ -1,6 +1,11 @@
 #include "description/ui/FunctionEditors.h"
 
+#include "description/FunctionLibraries.h"
+#include "description/Regeneration.h"
+#include "shell/Configuration.h"
 #include "shell/ui/UserPrompts.h"
+
+#include <QCoreApplication>
 
 namespace tavilo::description {
 
@@ -18,10 +23,23 @@ FunctionEditors::Editor unavailable(const QString &editor)
 
 } // namespace
 
+FunctionEditors::LibraryEditor functionLibraryEditor()
+{
+    return [](QWidget *, document::TXMLFONCTIONType &function, const QString &library) {
+        const shell::Configuration &configuration = shell::programConfiguration();
+        callFunctionLibrary(function, library, libraryPlaces(configuration),
+                            channelTable(rootOf(function), configuration), QCoreApplication::instance());
+        return true;
+    };
+}
+
 FunctionEditors unavailableFunctionEditors()
 {
+    const FunctionEditors::Editor library = unavailable(QStringLiteral("L'éditeur des fonctions Action et Traitement"));
     return {unavailable(QStringLiteral("L'éditeur de stimuli")),
-            unavailable(QStringLiteral("L'éditeur des fonctions Action et Traitement"))};
+            [library](QWidget *parent, document::TXMLFONCTIONType &function, const QString &) {
+                return library(parent, function);
+            }};
 }
 
 } // namespace tavilo::description

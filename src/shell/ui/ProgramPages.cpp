@@ -27,9 +27,9 @@ PageFactories programPages()
     pages.generalParameters = [](QWidget *parent) { return new hardware::ParamGeneFrame(parent); };
     pages.hardware = [](QWidget *parent) { return new hardware::ConfigHardFrame(parent); };
     // The editors of the functions plug in here as they come.
-    pages.description = [](QWidget *parent) {
-        return new description::DescriptFrame(description::unavailableFunctionEditors(), parent);
-    };
+    description::FunctionEditors editors = description::unavailableFunctionEditors();
+    editors.library = description::functionLibraryEditor();
+    pages.description = [editors](QWidget *parent) { return new description::DescriptFrame(editors, parent); };
     pages.organisation = [](QWidget *parent) { return new organisation::OrgaFrame(parent); };
     pages.simulation = placeholder(QStringLiteral("Simulation"));
     pages.executionOptions = placeholder(QStringLiteral("Options d'exécution"));

@@ -160,6 +160,13 @@ void DescriptFrameTest::init()
     m_page->show();
     m_page->loadFromDocument();
     m_page->rebuildPopupMenus();
+    // The experiments directory holds no library: both are said, once.
+    QCOMPARE(m_prompts->messages,
+             QStringList({QStringLiteral("Aucun fichier \"Action\" n'est présent !"),
+                          QStringLiteral("Aucun fichier \"Traitement\" n'est présent !")}));
+    m_page->rebuildPopupMenus();
+    QCOMPARE(m_prompts->messages.size(), 2);
+    m_prompts->messages.clear();
 }
 
 void DescriptFrameTest::cleanup()
