@@ -1,5 +1,6 @@
-// tree, the trial-type, block and function commands, and global-view: the
-// description of trial types, as the "Description (F3)" page edits it.
+// tree, the trial-type, block and function commands, the function-library
+// exchange, and global-view: the description of trial types, as the
+// "Description (F3)" page edits it.
 //
 // Blocks and functions are named as in description/Addresses.h ("2.1",
 // "2.1:3"). The files a trial type has under the experiments directory are
@@ -8,10 +9,12 @@
 #include "cli/Command.h"
 #include "description/Addresses.h"
 #include "description/Blocks.h"
+#include "description/FunctionLibraries.h"
 #include "description/Functions.h"
 #include "description/GlobalView.h"
 #include "description/Regeneration.h"
 #include "description/TrialTypes.h"
+#include "description/XMLClassesEchanges.h"
 #include "document/ProtocolDocument.h"
 #include "codegen/FunctionNumber.h"
 #include "platform/Numbers.h"
@@ -285,6 +288,44 @@ int deleteFunctionCommand(const QStringList &arguments, Io &io)
     return 0;
 }
 
+// ---------------------------------------------------------------- function libraries
+
+int exchange(const QStringList &arguments, Io &io)
+{
+    if (arguments.size() != 4)
+        return usageError(self("exchange"), io);
+    const Opened doc = open(arguments[0]);
+    const TXMLFONCTIONType function = functionAt(trialTypeNamed(doc.root(), arguments[1]), arguments[2]);
+    requireLibraryFunction(function);
+    writeExchangeFile(arguments[3], function, function.FICHIER(), channelTable(doc.root(), configuration()));
+    return 0;
+}
+
+int applyExchange(const QStringList &arguments, Io &io)
+{
+    if (arguments.size() != 5)
+        return usageError(self("apply-exchange"), io);
+    const Opened doc = open(arguments[0]);
+    checkOutput(arguments[4]);
+    TXMLFONCTIONType function = functionAt(trialTypeNamed(doc.root(), arguments[1]), arguments[2]);
+    requireLibraryFunction(function);
+    applyExchangedFunction(function, readExchangeFile(arguments[3]));
+    regenerateFunction(function, configuration());
+    doc.protocol->saveAs(arguments[4]);
+    return 0;
+}
+
+int libraries(const QStringList &arguments, Io &io)
+{
+    if (!arguments.isEmpty())
+        return usageError(self("libraries"), io);
+    for (const QString &name : libraryNames(configuration().RepActions))
+        io.out << "A\t" << name << '\n';
+    for (const QString &name : libraryNames(configuration().RepTraitements))
+        io.out << "T\t" << name << '\n';
+    return 0;
+}
+
 // ---------------------------------------------------------------- global view
 
 int globalView(const QStringList &arguments, Io &io)
@@ -337,6 +378,15 @@ const bool registered =
                         moveFunction})
     && registerCommand({"delete-function", "DOC ST FONCTION OUT",
                         "supprime une fonction (le fichier d'un Stimulus est conservé)", deleteFunctionCommand})
+    && registerCommand({"exchange", "DOC ST FONCTION OUT.xml",
+                        "écrit le document d'échange que la bibliothèque de la fonction recevrait", exchange})
+    && registerCommand({"apply-exchange", "DOC ST FONCTION IN.xml OUT",
+                        "applique à la fonction un document d'échange réécrit par sa bibliothèque, régénère son "
+                        "code et enregistre sous OUT",
+                        applyExchange})
+    && registerCommand({"libraries", "",
+                        "liste les bibliothèques d'Actions (A) et de Traitements (T) trouvées, une par ligne",
+                        libraries})
     && registerCommand({"global-view", "DOC ST",
                         "écrit la vue globale HTML de la Séquence type à côté de DOC et affiche son chemin",
                         globalView});

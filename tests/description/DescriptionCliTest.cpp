@@ -5,6 +5,7 @@
 
 #include "description/Addresses.h"
 #include "description/TrialTypes.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -187,6 +188,60 @@ TEST_F(DescriptionCli, RefusedCommandsExitWithOneAndWriteNothing)
     const CliRun blocked = run({"rename-trial-type", doc(), "Test", "Autre", path("absent/out.tvl")});
     EXPECT_EQ(blocked.status, 1);
     EXPECT_TRUE(QFileInfo::exists(path("Test_Test/a.sau")));
+}
+
+TEST_F(DescriptionCli, TheExchangeOfAFunctionAndItsRewriteApplied)
+{
+    // What the GainOffset library would receive: the function, then every
+    // channel of the example with its kind.
+    const QString exchange = path("Echange.xml");
+    ASSERT_EQ(run({"exchange", doc(), "Entrainement", "2:1", exchange}).status, 0);
+    QByteArray text = readFile(exchange);
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT>\n\t<FONCTION GENRE=\"T\" "
+                                "TITRE=\"Filtrage\" FICHIER=\"GainOffset\""));
+    EXPECT_TRUE(text.contains("\t<CANAL NOM=\"Force\" SORTE=\"EAN\" />\n\t<CANAL NOM=\"Position\" SORTE=\"EAN\" />\n"
+                              "\t<CANAL NOM=\"Consigne\" SORTE=\"SAN\" />\n\t<CANAL NOM=\"Bouton\" SORTE=\"ENUM\" />\n"
+                              "\t<CANAL NOM=\"Led\" SORTE=\"SNUM\" />\n\t<CANAL NOM=\"Seuil\" SORTE=\"CANINT\" />\n"
+                              "\t<CANAL NOM=\"Force_filtre\" SORTE=\"CANINT\" />\n"
+                              "\t<CANAL NOM=\"Detection\" SORTE=\"CANINT\" />\n</ROOT>"));
+
+    // The library's answer: another output and gain, a duration.
+    text.replace("<SORTIE NOM=\"Force_filtre\" />", "<SORTIE NOM=\"Consigne\" />");
+    text.replace("<PARAM NOM=\"1\" />", "<PARAM NOM=\"3\" />");
+    text.replace("DUREE=\"0\"", "DUREE=\"2,5\"");
+    writeFile("Echange.xml", text);
+    const QString out = write({"apply-exchange", doc(), "Entrainement", "2:1", exchange});
+    const auto protocol = load(out);
+    const TXMLFONCTIONType function = description::functionAt(protocol->root().ST().Items(0), "2:1");
+    EXPECT_EQ(function.SORTIE().Items(0).NOM(), "Consigne");
+    EXPECT_EQ(function.DUREE(), 2.5);
+    EXPECT_EQ(function.ADBASIC().CODE().Items(0).TEXT(), "Consigne = Force * (3) + (0)");
+
+    // A Transfert is not offered what its trial type already sends.
+    ASSERT_EQ(run({"exchange", doc(), "Entrainement", "2:4", exchange}).status, 0);
+    text = readFile(exchange);
+    EXPECT_FALSE(text.contains("<CANAL NOM=\"Force\""));
+    EXPECT_FALSE(text.contains("<CANAL NOM=\"Detection\""));
+    EXPECT_TRUE(text.contains("<CANAL NOM=\"Position\" SORTE=\"EAN\" />"));
+
+    // A rewrite that is not usable changes nothing and writes nothing.
+    writeFile("Echange.xml", "<ROOT><FONCTION DUREE=\"x\" FICHIER=\"GainOffset\" GENRE=\"T\" /></ROOT>");
+    const CliRun refused = run({"apply-exchange", doc(), "Entrainement", "2:1", exchange, path("refus.tvl")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(exchange)) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("refus.tvl")));
+}
+
+TEST_F(DescriptionCli, LibrariesListsTheActionsThenTheTraitements)
+{
+    const QString suffix = platform::sharedLibrarySuffix();
+    QDir().mkpath(path("A"));
+    QDir().mkpath(path("T/Dossier" + suffix)); // a folder is not a library
+    for (const QString &file : {"A/Duree" + suffix, "A/AnIn" + suffix, QStringLiteral("A/notes.txt"), "T/Seuil" + suffix})
+        writeFile(file, "x");
+    const CliRun listed = runCli({"libraries"}, {"Repertoires.RepActions=" + path("A/"), "Repertoires.RepTraitements=" + path("T/")});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "A\tAnIn\nA\tDuree\nT\tSeuil\n");
 }
 
 } // namespace
