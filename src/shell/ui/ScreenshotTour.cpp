@@ -1,12 +1,16 @@
 #include "shell/ui/ScreenshotTour.h"
 
 #include "description/Addresses.h"
+#include "description/FunctionLibraries.h"
+#include "description/Regeneration.h"
+#include "description/XMLClassesEchanges.h"
 #include "description/ui/ActStimTrait.h"
 #include "description/ui/BlocDefForm.h"
 #include "description/ui/BlockTree.h"
 #include "description/ui/DescriptFrame.h"
 #include "description/ui/FunctionArea.h"
 #include "description/ui/FunctionList.h"
+#include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 
 #include "shell/ui/AboutBox.h"
@@ -17,8 +21,10 @@
 #include "shell/ui/UTavilo.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QMenu>
+#include <QTimer>
 #include <QPixmap>
 #include <QTextStream>
 
@@ -82,6 +88,63 @@ void saveDescriptionScreens(TTaviForm &form, const QString &directory)
     dialog->hide();
 }
 
+// The first function of the trial type (blocks in order, nested ones
+// after their parent's functions) whose library is `library`.
+document::TXMLFONCTIONType functionWithLibrary(const document::TXMLBLOCTypeList &blocks, const QString &library)
+{
+    for (const document::TXMLBLOCType block : blocks) {
+        for (const document::TXMLFONCTIONType function : block.FONCTION()) {
+            if (function.FICHIER() == library && function.GENRE() != QLatin1String("S"))
+                return function;
+        }
+        if (const document::TXMLFONCTIONType nested = functionWithLibrary(block.BLOC(), library); !nested.isNull())
+            return nested;
+    }
+    return {};
+}
+
+// The dialog of a function library, called as "Editer ..." calls it on a
+// function of the document, saved, then cancelled: the library leaves the
+// exchange document as it was and nothing is read back, so the document is
+// untouched.
+void saveLibraryDialog(const document::TXMLFONCTIONType &function, const QString &directory, const QString &name)
+{
+    if (function.isNull())
+        return;
+    const Configuration &configuration = programConfiguration();
+    const description::LibraryPlaces places = description::libraryPlaces(configuration);
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            poll.stop();
+            save(dialog, directory, name);
+            dialog->reject();
+        }
+    });
+    poll.start();
+    try {
+        description::writeExchangeFile(description::exchangeFilePath(places), function, function.FICHIER(),
+                                       description::channelTable(description::rootOf(function), configuration));
+        description::runLibrary(description::libraryPath(places, function.GENRE(), function.FICHIER()), qApp,
+                                places.functions);
+    } catch (const Error &error) {
+        QTextStream(stderr) << "screenshot: " << error.message() << '\n';
+    }
+}
+
+void saveLibraryScreens(const QString &directory)
+{
+    const document::TXMLROOTType root = currentDocument().root();
+    if (root.ST().isEmpty())
+        return;
+    const document::TXMLBLOCTypeList blocks = root.ST().Items(0).BLOC();
+    saveLibraryDialog(functionWithLibrary(blocks, QStringLiteral("GainOffset")), directory,
+                      QStringLiteral("dialogue-bibliotheque-gainoffset"));
+    saveLibraryDialog(functionWithLibrary(blocks, QStringLiteral("Transfert")), directory,
+                      QStringLiteral("dialogue-bibliotheque-transfert"));
+}
+
 } // namespace
 
 void runScreenshotTour(TTaviForm &form, const QString &directory)
@@ -111,6 +174,7 @@ void runScreenshotTour(TTaviForm &form, const QString &directory)
             save(&form, directory, QLatin1String(page.name));
         }
         saveDescriptionScreens(form, directory);
+        saveLibraryScreens(directory);
         form.goToPage(PageArea::InfoPage);
         form.showHelpPage(HelpSummary);
         save(&form, directory, QStringLiteral("aide-panneau"));
