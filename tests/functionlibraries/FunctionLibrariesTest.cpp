@@ -4,6 +4,7 @@
 // experiment's function; then the whole road from the page: a new
 // Traitement assigned "GainOffset" through the pin icon.
 
+#include "support/ModalDialogs.h"
 #include "support/SavedProgramConfiguration.h"
 #include "support/ScriptedPrompts.h"
 
@@ -38,7 +39,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -51,22 +51,6 @@ namespace {
 
 const QString kFunctions = QStringLiteral(TAVILO_FUNCTIONS_DIR);
 const QString kExample = QStringLiteral(TAVILO_RESOURCE_DIR "/Exemples/Reaction.tvl");
-
-// Runs `act` on the next modal dialog once it is up (the library's, which
-// the call below is waiting on).
-void onNextDialog(std::function<void(QDialog *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start();
-}
 
 QPushButton *okButton(QDialog *dialog)
 {
@@ -219,7 +203,7 @@ void FunctionLibrariesTest::everyShippedLibraryEditsItsFunction()
         QCOMPARE(f.FICHIER(), library);
     }
     bool driven = false;
-    onNextDialog([&](QDialog *dialog) {
+    test::onNextDialog<QDialog>([&](QDialog *dialog) {
         QVERIFY(dialog->windowTitle().startsWith(library + QStringLiteral(" - ")));
         apply(dialog, settings);
         QVERIFY(okButton(dialog)->isEnabled());
@@ -268,7 +252,7 @@ void FunctionLibrariesTest::refusedValuesKeepOkDisabled()
                                               : functionAt(trialType(), function);
     const QByteArray exchange = exchangeDocument(f, library, channelTable(m_protocol->root(), shell::programConfiguration()));
     bool driven = false;
-    onNextDialog([&](QDialog *dialog) {
+    test::onNextDialog<QDialog>([&](QDialog *dialog) {
         apply(dialog, settings);
         auto *label = dialog->findChild<QLabel *>(QStringLiteral("Probleme"));
         QCOMPARE(label->text(), problem);
@@ -288,7 +272,7 @@ void FunctionLibrariesTest::refusedValuesKeepOkDisabled()
 void FunctionLibrariesTest::cancelLeavesTheFunctionAsItWas()
 {
     TXMLFONCTIONType f = functionAt(trialType(), QStringLiteral("2:1"));
-    onNextDialog([](QDialog *dialog) {
+    test::onNextDialog<QDialog>([](QDialog *dialog) {
         apply(dialog, {QStringLiteral("Entree1=Position"), QStringLiteral("Parametre1=9")});
         dialog->reject();
     });
@@ -344,7 +328,7 @@ void FunctionLibrariesTest::aNewTraitementAssignedGainOffsetFromThePage()
     QCOMPARE(captions, QStringList({"Affecter \"Casse\"", "Affecter \"GainOffset\"", "Affecter \"Seuil\""}));
     menu->hide();
 
-    onNextDialog([](QDialog *dialog) {
+    test::onNextDialog<QDialog>([](QDialog *dialog) {
         apply(dialog, {QStringLiteral("Entree1=Force"), QStringLiteral("Sortie1=Force_filtre"),
                        QStringLiteral("Parametre1=2")});
         okButton(dialog)->click();

@@ -3,6 +3,7 @@
 // drop, the channel menu of a selector). The rules themselves have their
 // model tests.
 
+#include "support/ModalDialogs.h"
 #include "support/SavedProgramConfiguration.h"
 #include "support/ScriptedPrompts.h"
 
@@ -35,6 +36,7 @@
 using namespace tavilo;
 using namespace tavilo::description;
 using namespace tavilo::document;
+using tavilo::test::answerNextDialog;
 
 namespace {
 
@@ -69,23 +71,6 @@ T *child(QObject *parent, const char *name)
     if (!found)
         qWarning("no child named %s", name);
     return found;
-}
-
-// Answers the next modal dialog of class D once it is up.
-template <class D>
-void answerNextDialog(std::function<void(D *)> fill)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, fill] {
-        if (auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            fill(dialog);
-            dialog->accept();
-        }
-    });
-    timer->start();
 }
 
 void drop(QWidget *target, const QPoint &at, const QString &panelName)
