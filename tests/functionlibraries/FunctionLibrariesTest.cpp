@@ -337,6 +337,19 @@ void FunctionLibrariesTest::aNewTraitementAssignedGainOffsetFromThePage()
     QVERIFY(prompts.messages.isEmpty());
     QCOMPARE(panel->function().FICHIER(), QStringLiteral("GainOffset"));
     QCOMPARE(panel->toolTip(), QStringLiteral("GainOffset\nForce_filtre = Force * (2) + (0)"));
+    QCOMPARE(panel->inputs().size(), 1);
+    QCOMPARE(panel->outputs().size(), 1);
+
+    // Editing the Transfert: three outputs, then two, and two selectors.
+    TActStimTrait *transfer = area->list()->panels().at(3);
+    QCOMPARE(transfer->outputs().size(), 3);
+    test::onNextDialog<QDialog>([](QDialog *dialog) {
+        apply(dialog, {QStringLiteral("-Force_filtre")});
+        okButton(dialog)->click();
+    });
+    transfer->findChild<QToolButton *>(QStringLiteral("Editer"))->click();
+    QCOMPARE(names(transfer->function().SORTIE()), QStringList({"Force", "Detection"}));
+    QCOMPARE(transfer->outputs().size(), 2);
 
     // A library that cannot be loaded leaves the function with its own.
     panel->findChild<QToolButton *>(QStringLiteral("Affecter"))->click();

@@ -264,7 +264,14 @@ void FunctionArea::remove(TActStimTrait *panel)
 
 void FunctionArea::regenerate(TActStimTrait *panel)
 {
-    regenerateFunction(panel->function(), shell::programConfiguration());
+    // The tooltip follows FICHIER even when the new library has no
+    // description file to expand.
+    try {
+        regenerateFunction(panel->function(), shell::programConfiguration());
+    } catch (...) {
+        panel->refreshTooltip();
+        throw;
+    }
     panel->refreshTooltip();
 }
 
