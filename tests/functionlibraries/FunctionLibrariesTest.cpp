@@ -7,6 +7,7 @@
 #include "support/ModalDialogs.h"
 #include "support/SavedProgramConfiguration.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Widgets.h"
 
 #include "description/Addresses.h"
 #include "description/FunctionLibraries.h"
@@ -317,7 +318,7 @@ void FunctionLibrariesTest::aNewTraitementAssignedGainOffsetFromThePage()
 
     // The pin icon opens the Traitement libraries.
     panel->findChild<QToolButton *>(QStringLiteral("Affecter"))->click();
-    QMenu *menu = area->libraryMenu();
+    QMenu *menu = test::child<QMenu>(area, "BibliothequesMenu");
     QStringList captions;
     QAction *gainOffset = nullptr;
     for (QAction *item : menu->actions()) {

@@ -46,7 +46,6 @@ public:
 
     QMenu *trialTypeMenu() const { return m_trialTypeMenu; }
     QMenu *blockMenu() const { return m_blockMenu; }
-    QMenu *dropMenu() const { return m_dropMenu; }
     FunctionArea *functionArea() const { return m_functions; }
     TBlocDefForm *blockDefinitionDialog() const { return m_definition; }
 

@@ -64,7 +64,6 @@ public:
     QAction *deleteAction() const { return m_delete; }
     QMenu *functionMenu() const { return m_functionMenu; }
     QMenu *channelMenu() const { return m_channelMenu; }
-    QMenu *libraryMenu() const { return m_libraryMenu; }
 
 Q_SIGNALS:
     // A function was dropped on or moved within the list.

@@ -32,7 +32,6 @@ public:
     void endRename();
 
     QComboBox *combo() const { return m_combo; }
-    QToolButton *menuButton() const { return m_menuButton; }
 
 Q_SIGNALS:
     void trialTypeSelected(int index);

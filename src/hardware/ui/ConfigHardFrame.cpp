@@ -169,15 +169,6 @@ QWidget *ConfigHardFrame::buildInternalTab()
     return tab;
 }
 
-ChannelListPanel *ConfigHardFrame::channelList(ChannelKind kind) const
-{
-    for (ChannelListPanel *list : m_lists) {
-        if (list->kind() == kind)
-            return list;
-    }
-    return nullptr;
-}
-
 void ConfigHardFrame::loadFromDocument()
 {
     const QScopedValueRollback filling(m_filling, true);

@@ -97,6 +97,8 @@ SerialPortPanel::SerialPortPanel(int port, QWidget *parent)
 {
     m_used->setObjectName(QStringLiteral("UtiliserCheckBox"));
     m_name->setObjectName(QStringLiteral("NomEdit"));
+    m_panel->setObjectName(QStringLiteral("ParametresPanel"));
+    m_apply->setObjectName(QStringLiteral("AppliquerButton"));
     // The sensor's name begins every derived channel name.
     m_name->setValidator(new ChannelNameValidator(m_name));
     // Shown with the workstation's decimal separator, read back by position:

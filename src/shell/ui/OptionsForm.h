@@ -9,13 +9,7 @@ class QGridLayout;
 class QLineEdit;
 class QPushButton;
 
-namespace tavilo::settings {
-struct Configuration;
-}
-
 namespace tavilo::shell {
-
-using Configuration = settings::Configuration;
 
 // "Options de configuration": the settings of the configuration file, edited
 // in place. Controls are copied into the program's configuration by
@@ -39,8 +33,6 @@ public:
 
     // "Appliquer": copy, save the options to the file, disable the button.
     bool apply();
-
-    QPushButton *applyButton() const { return m_apply; }
 
 protected:
     void showEvent(QShowEvent *event) override;

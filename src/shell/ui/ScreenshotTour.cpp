@@ -57,7 +57,7 @@ void saveMenu(QMenu *menu, const QString &directory, const QString &name)
 // functions, with its menus and the block definition dialog.
 void saveDescriptionScreens(TTaviForm &form, const QString &directory)
 {
-    auto *page = dynamic_cast<description::DescriptFrame *>(form.pageArea()->descriptionHooks());
+    auto *page = dynamic_cast<description::DescriptFrame *>(form.findChild<PageArea *>()->descriptionHooks());
     if (!page)
         return;
     form.goToPage(PageArea::ProtocolPage, PageArea::DescriptionTab);

@@ -6,6 +6,7 @@
 #include "support/ModalDialogs.h"
 #include "support/SavedProgramConfiguration.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Widgets.h"
 
 #include "description/Addresses.h"
 #include "description/TrialTypes.h"
@@ -37,6 +38,7 @@ using namespace tavilo;
 using namespace tavilo::description;
 using namespace tavilo::document;
 using tavilo::test::answerNextDialog;
+using tavilo::test::child;
 
 namespace {
 
@@ -63,15 +65,6 @@ const QByteArray kDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
   <FORMATNOMFICHIERSSAVE UseNOMCANAL="1" UseNOMST="0" UseNOMSESSION="0" UseNUMSESSION="1" UseNUMESSAI="1" />
 </ROOT>
 )";
-
-template <class T>
-T *child(QObject *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qWarning("no child named %s", name);
-    return found;
-}
 
 void drop(QWidget *target, const QPoint &at, const QString &panelName)
 {
@@ -274,9 +267,9 @@ void DescriptFrameTest::panelsReorderByDropAndMoveOntoTheTree()
     QTreeWidgetItem *nested = tree->itemOf(blockAt(trialType(), QStringLiteral("2.1")));
     const QPoint at = tree->visualItemRect(nested).center();
     drop(tree->viewport(), at, QStringLiteral("Fonction_2"));
-    QVERIFY(!m_page->dropMenu()->isVisible());
+    QVERIFY(!child<QMenu>(m_page.get(), "DeposerMenu")->isVisible());
     drop(tree->viewport(), at, QStringLiteral("Fonction_0"));
-    QTRY_VERIFY(m_page->dropMenu()->isVisible());
+    QTRY_VERIFY(child<QMenu>(m_page.get(), "DeposerMenu")->isVisible());
     child<QAction>(m_page.get(), "DeplacerFonctionAction")->trigger();
     QCOMPARE(titles(block), QStringList({"c", "b"}));
     QCOMPARE(titles(blockAt(trialType(), QStringLiteral("2.1"))), QStringList({"a"}));
