@@ -3,13 +3,16 @@
 
 #include "shell/ui/ProgramPages.h"
 
+#include "description/ui/DescriptFrame.h"
 #include "execoptions/ui/OptionsExecFrame.h"
 #include "hardware/ui/ConfigHardFrame.h"
 #include "hardware/ui/ParamGeneFrame.h"
 #include "inspection/ui/InspectFrame.h"
 #include "organisation/ui/OrgaFrame.h"
+#include "shell/Configuration.h"
 #include "shell/ui/PendingExecutionPage.h"
 #include "shell/ui/PlaceholderPage.h"
+#include "stimuli/ui/EditStimulusFunction.h"
 
 namespace tavilo::shell {
 
@@ -27,7 +30,14 @@ PageFactories programPages()
     PageFactories pages;
     pages.generalParameters = [](QWidget *parent) { return new hardware::ParamGeneFrame(parent); };
     pages.hardware = [](QWidget *parent) { return new hardware::ConfigHardFrame(parent); };
-    pages.description = placeholder(QStringLiteral("Description des séquences types"));
+    // The editors of the functions: the stimulus editor for a Stimulus, the
+    // function's library for an Action or a Traitement.
+    description::FunctionEditors editors = description::unavailableFunctionEditors();
+    editors.library = description::functionLibraryEditor();
+    editors.stimulus = [](QWidget *parent, document::TXMLFONCTIONType &function) {
+        return stimuli::editStimulusFunction(parent, function, programConfiguration());
+    };
+    pages.description = [editors](QWidget *parent) { return new description::DescriptFrame(editors, parent); };
     pages.organisation = [](QWidget *parent) { return new organisation::OrgaFrame(parent); };
     pages.simulation = placeholder(QStringLiteral("Simulation"));
     pages.executionOptions = [](QWidget *parent) { return new execoptions::OptionsExecFrame(parent); };

@@ -1,19 +1,29 @@
 #include "shell/ui/ScreenshotTour.h"
 
+#include "calibration/ui/CalibForm.h"
+#include "calibration/ui/CalibMonitorForm.h"
+#include "calibration/ui/InFrame.h"
+#include "description/Addresses.h"
+#include "description/FunctionLibraries.h"
+#include "description/Regeneration.h"
+#include "description/XMLClassesEchanges.h"
+#include "description/ui/ActStimTrait.h"
+#include "description/ui/BlocDefForm.h"
+#include "description/ui/BlockTree.h"
+#include "description/ui/DescriptFrame.h"
+#include "description/ui/FunctionArea.h"
+#include "description/ui/FunctionList.h"
 #include "execoptions/ChannelOptions.h"
 #include "execoptions/Graphs.h"
 #include "execoptions/ui/ChannelOptionsDialog.h"
 #include "execoptions/ui/CurveDialog.h"
 #include "execoptions/ui/GraphDialog.h"
 #include "hardware/ChannelTable.h"
-#include "shell/Configuration.h"
-#include "shell/CurrentDocument.h"
-#include "calibration/ui/CalibForm.h"
-#include "calibration/ui/CalibMonitorForm.h"
-#include "calibration/ui/InFrame.h"
-#include "platform/WaitMicroseconds.h"
 #include "inspection/ui/InspectFrame.h"
 #include "inspection/ui/InspectionScreens.h"
+#include "platform/WaitMicroseconds.h"
+#include "shell/Configuration.h"
+#include "shell/CurrentDocument.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/MainCommands.h"
@@ -26,12 +36,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
-#include <QToolButton>
 #include <QMenu>
-#include <QTableWidget>
 #include <QPixmap>
+#include <QTableWidget>
 #include <QTextStream>
+#include <QTimer>
+#include <QToolButton>
 
 #include <optional>
 
@@ -180,6 +192,99 @@ void saveCalibration(TTaviForm &form, const QString &directory)
     monitor->close();
 }
 
+
+// The description page on its first trial type's first block that holds
+// functions, with its menus and the block definition dialog.
+void saveDescriptionScreens(TTaviForm &form, const QString &directory)
+{
+    auto *page = dynamic_cast<description::DescriptFrame *>(form.findChild<PageArea *>()->descriptionHooks());
+    if (!page)
+        return;
+    form.goToPage(PageArea::ProtocolPage, PageArea::DescriptionTab);
+    auto *tree = page->findChild<description::BlockTree *>();
+    const document::TXMLROOTType root = currentDocument().root();
+    if (root.ST().isEmpty())
+        return;
+    for (const document::TXMLBLOCType block : root.ST().Items(0).BLOC()) {
+        if (!block.FONCTION().isEmpty()) {
+            tree->selectBlock(block);
+            break;
+        }
+    }
+    save(&form, directory, QStringLiteral("page-2-protocole-description-fonctions"));
+    saveMenu(page->trialTypeMenu(), directory, QStringLiteral("menu-description-sequence-type"));
+    saveMenu(page->blockMenu(), directory, QStringLiteral("menu-description-bloc"));
+    const QList<description::TActStimTrait *> &panels = page->functionArea()->list()->panels();
+    page->functionArea()->updateActions(panels.isEmpty() ? nullptr : panels.first());
+    saveMenu(page->functionArea()->functionMenu(), directory, QStringLiteral("menu-description-fonction"));
+    saveMenu(page->functionArea()->channelMenu(), directory, QStringLiteral("menu-description-voies"));
+    saveMenu(page->toolsMenu(), directory, QStringLiteral("menu-outils"));
+
+    description::TBlocDefForm *dialog = page->blockDefinitionDialog();
+    dialog->setDefinition({QStringLiteral("IF"), QStringLiteral("Detection"), QStringLiteral("="), QStringLiteral("1")},
+                          {QStringLiteral("Force"), QStringLiteral("Detection")});
+    dialog->show();
+    save(dialog, directory, QStringLiteral("dialogue-definition-bloc"));
+    dialog->hide();
+}
+
+// The first function of the trial type (blocks in order, nested ones
+// after their parent's functions) whose library is `library`.
+document::TXMLFONCTIONType functionWithLibrary(const document::TXMLBLOCTypeList &blocks, const QString &library)
+{
+    for (const document::TXMLBLOCType block : blocks) {
+        for (const document::TXMLFONCTIONType function : block.FONCTION()) {
+            if (function.FICHIER() == library && function.GENRE() != QLatin1String("S"))
+                return function;
+        }
+        if (const document::TXMLFONCTIONType nested = functionWithLibrary(block.BLOC(), library); !nested.isNull())
+            return nested;
+    }
+    return {};
+}
+
+// The dialog of a function library, called as "Editer ..." calls it on a
+// function of the document, saved, then cancelled: the library leaves the
+// exchange document as it was and nothing is read back, so the document is
+// untouched.
+void saveLibraryDialog(const document::TXMLFONCTIONType &function, const QString &directory, const QString &name)
+{
+    if (function.isNull())
+        return;
+    const Configuration &configuration = programConfiguration();
+    const description::LibraryPlaces places = description::libraryPlaces(configuration);
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            poll.stop();
+            save(dialog, directory, name);
+            dialog->reject();
+        }
+    });
+    poll.start();
+    try {
+        description::writeExchangeFile(description::exchangeFilePath(places), function, function.FICHIER(),
+                                       description::channelTable(description::rootOf(function), configuration));
+        description::runLibrary(description::libraryPath(places, function.GENRE(), function.FICHIER()), qApp,
+                                places.functions);
+    } catch (const Error &error) {
+        QTextStream(stderr) << "screenshot: " << error.message() << '\n';
+    }
+}
+
+void saveLibraryScreens(const QString &directory)
+{
+    const document::TXMLROOTType root = currentDocument().root();
+    if (root.ST().isEmpty())
+        return;
+    const document::TXMLBLOCTypeList blocks = root.ST().Items(0).BLOC();
+    saveLibraryDialog(functionWithLibrary(blocks, QStringLiteral("GainOffset")), directory,
+                      QStringLiteral("dialogue-bibliotheque-gainoffset"));
+    saveLibraryDialog(functionWithLibrary(blocks, QStringLiteral("Transfert")), directory,
+                      QStringLiteral("dialogue-bibliotheque-transfert"));
+}
+
 } // namespace
 
 void runScreenshotTour(TTaviForm &form, const QString &directory)
@@ -221,6 +326,8 @@ void runScreenshotTour(TTaviForm &form, const QString &directory)
         saveStimulusEditor(form, directory);
         saveExecutionOptionsDialogs(&form, directory);
         saveCalibration(form, directory);
+        saveDescriptionScreens(form, directory);
+        saveLibraryScreens(directory);
         form.goToPage(PageArea::InfoPage);
         form.showHelpPage(HelpSummary);
         save(&form, directory, QStringLiteral("aide-panneau"));
