@@ -52,7 +52,8 @@ Invocation parseCommandLine(const QStringList &arguments)
                 invocation.problems << QStringLiteral("numéro de processus invalide « %1 »").arg(argument);
         } else if (upper == QLatin1String("/P9") || upper == QLatin1String("/P11")) {
             invocation.processor = upper.mid(2).toInt();
-        } else if (upper.startsWith(u'/')) {
+        } else if (upper.startsWith(u'/') && upper.indexOf(u'/', 1) < 0 && !upper.contains(u'.')) {
+            // An option; a Unix path ("/home/...") is a file.
             invocation.problems << QStringLiteral("option inconnue « %1 »").arg(argument);
         } else if (invocation.source.isEmpty()) {
             invocation.source = argument; // the editor's form: the file alone
