@@ -125,7 +125,7 @@ int compile(const QStringList &arguments, Io &io)
         }
         const codegen::CompilationResult result = codegen::compileTrialType(name, configuration);
         if (!result.compilerStarted) {
-            io.err << result.messages.back().text << '\n';
+            io.err << result.failure << '\n';
             return ExitFailure;
         }
         io.out << name << (result.ok ? " OK\n" : " KO\n");

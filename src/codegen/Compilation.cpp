@@ -119,9 +119,8 @@ CompilationResult compileTrialType(const QString &name, const shell::Configurati
     // A script starts even when the compiler it names is missing; that must
     // not pass for a clean compilation.
     if (!platform::isStartableProgram(compilerProgram(c)) || !platform::runScript(script).started) {
-        addLine(m, QStringLiteral("le fichier \"%1\" à exécuter n'existe pas")
-                       .arg(platform::programFileName(QStringLiteral("ADBasic"))),
-                MessageStyle::Error);
+        result.failure = QStringLiteral("le fichier \"%1\" à exécuter n'existe pas")
+                             .arg(platform::programFileName(QStringLiteral("ADBasic")));
         return result;
     }
     result.compilerStarted = true;

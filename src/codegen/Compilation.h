@@ -26,6 +26,7 @@ QString compilerCommand(const QString &name, const shell::Configuration &configu
 struct CompilationResult
 {
     bool compilerStarted = false; // false: the loop over trial types stops
+    QString failure;              // why the compiler could not be started
     bool sourceFound = false;
     bool ok = false;              // no ".ERR" file after the compiler's run
     QStringList errorLines;       // the ".ERR" file's lines as written

@@ -3,10 +3,10 @@
 
 #include "shell/ui/ProgramPages.h"
 
+#include "codegen/ui/ExecFrame.h"
 #include "hardware/ui/ConfigHardFrame.h"
 #include "hardware/ui/ParamGeneFrame.h"
 #include "organisation/ui/OrgaFrame.h"
-#include "shell/ui/PendingExecutionPage.h"
 #include "shell/ui/PlaceholderPage.h"
 
 namespace tavilo::shell {
@@ -29,7 +29,11 @@ PageFactories programPages()
     pages.organisation = [](QWidget *parent) { return new organisation::OrgaFrame(parent); };
     pages.simulation = placeholder(QStringLiteral("Simulation"));
     pages.executionOptions = placeholder(QStringLiteral("Options d'exécution"));
-    pages.execution = [](QWidget *parent) { return new PendingExecutionPage(parent); };
+    pages.execution = [](QWidget *parent) {
+        auto *page = new codegen::TExecFrame(parent);
+        // The calibration and monitoring window is plugged in here once it exists.
+        return page;
+    };
     pages.inspection = placeholder(QStringLiteral("Inspection des données"));
     return pages;
 }
