@@ -30,7 +30,9 @@ QString runCommandLine(const shell::Configuration &c, const QString &documentPat
                        const QString &sessions)
 {
     return platform::scriptCommand(executorPath(c), {platform::quoteScriptArgument(documentPath),
-                                                     QStringLiteral("EXEC"), QString::number(subject), sessions});
+                                                     QStringLiteral("EXEC"), QString::number(subject),
+                                                     // "(2-0-1)" would be shell syntax unquoted
+                                                     platform::quoteScriptArgument(sessions)});
 }
 
 QString sessionsArgument(const QList<int> &sessions)

@@ -174,7 +174,7 @@ TEST(ExecutorLaunch, CommandLinesQuoteTheirFilesAndListTheSessions)
               platform::quoteScriptArgument(QStringLiteral("/opt/ta vi/Execute")) + u' '
                   + platform::quoteScriptArgument(QStringLiteral("/m/it's.tvl")) + QStringLiteral(" TEST 1"));
     EXPECT_TRUE(codegen::runCommandLine(c, QStringLiteral("/m/x.tvl"), 0, QStringLiteral("(2-0-1)"))
-                    .endsWith(QStringLiteral(" EXEC 0 (2-0-1)")));
+                    .endsWith(QStringLiteral(" EXEC 0 ") + platform::quoteScriptArgument(QStringLiteral("(2-0-1)"))));
     EXPECT_EQ(codegen::sessionsArgument({2, 0, 1}), QStringLiteral("(2-0-1)"));
     EXPECT_EQ(codegen::sessionsArgument({3}), QStringLiteral("3"));
     EXPECT_EQ(codegen::sessionIndexOfItem(QStringLiteral("3-SESSION-B")), 2);
