@@ -396,10 +396,10 @@ private:
             return;
         }
         if (word == QLatin1String("UNTIL")) {
+            close(BlockKind::Do, QStringLiteral("UNTIL sans DO"));
             qsizetype i = 1;
             expression(t, i);
             expectEnd(t, i);
-            close(BlockKind::Do, QStringLiteral("UNTIL sans DO"));
             return;
         }
         if (word == QLatin1String("RETURN")) {
@@ -553,6 +553,10 @@ private:
         if (then < 0)
             fail(QStringLiteral("THEN manquant après la condition de IF"));
         const Tokens condition = t.mid(1, then - 1);
+        // The block is open whatever its condition holds, so that a mistake
+        // there is not followed by "ELSE sans IF" and "ENDIF sans IF".
+        if (then + 1 == t.size())
+            open(BlockKind::If);
         if (condition.isEmpty())
             fail(QStringLiteral("condition manquante après IF"));
         qsizetype i = 0;
@@ -566,15 +570,14 @@ private:
             if (rest.front().kind != TokenKind::Identifier || isReservedWord(rest.front().folded))
                 fail(QStringLiteral("instruction attendue après THEN au lieu de %1").arg(describe(rest, 0)));
             simpleStatement(rest, 0);
-            return;
         }
-        open(BlockKind::If);
     }
 
     void forStatement(const Tokens &t)
     {
         qsizetype i = 1;
         const Token &counter = identifier(t, i, QStringLiteral("variable de boucle"));
+        open(BlockKind::For, counter.text);
         const Variable *v = variable(counter.folded);
         if (!v)
             fail(QStringLiteral("\"%1\" n'est pas déclaré").arg(counter.text));
@@ -589,7 +592,6 @@ private:
             expression(t, i);
         }
         expectEnd(t, i);
-        open(BlockKind::For, counter.text);
     }
 
     void nextStatement(const Tokens &t)

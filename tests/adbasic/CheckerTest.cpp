@@ -206,3 +206,14 @@ TEST_F(Checker, IncludesAreFoundInTheGivenDirectories)
     EXPECT_FALSE(check(program).isEmpty());
     EXPECT_TRUE(adbasic::checkText(program, m_dir.filePath(QStringLiteral("P.BAS")), {system.path()}).isEmpty());
 }
+
+TEST_F(Checker, AMistakeInABlockOpeningIsReportedOnce)
+{
+    for (const auto &[find, replace] : {std::pair{"IF (INDEX = 3) THEN", "IF (INDEX = y) THEN"},
+                                        std::pair{"   FOR I = 1 TO 10 STEP 2", "   FOR I = 1 TO z"}}) {
+        QString program = kProgram;
+        program.replace(QString::fromUtf8(find), QString::fromUtf8(replace));
+        const Diagnostics diagnostics = check(program);
+        EXPECT_EQ(diagnostics.size(), 1) << describe(diagnostics).toStdString();
+    }
+}
