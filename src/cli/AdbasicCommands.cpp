@@ -6,6 +6,8 @@
 #include "document/ProtocolDocument.h"
 #include "shell/Configuration.h"
 
+#include <memory>
+
 namespace tavilo::cli {
 
 namespace {
@@ -86,26 +88,42 @@ bool generateAll(const TXMLROOTType &root, const QList<int> &chosen, const QStri
     return allWritten;
 }
 
-int generate(const QStringList &arguments, Io &io)
+// The document and the chosen positions of a command line, or nothing after
+// the usage line when it is malformed.
+struct Loaded
 {
     Selection selection;
-    if (!parseSelection(arguments, true, selection))
-        return usageError(*findCommand(QStringLiteral("generate")), io);
     ProtocolDocument protocol;
-    protocol.load(selection.document);
-    const TXMLROOTType root = protocol.root();
-    return generateAll(root, positions(root, selection.trialTypes), selection.directory, io) ? 0 : ExitFailure;
+    QList<int> chosen;
+};
+
+std::unique_ptr<Loaded> load(const QStringList &arguments, bool withDirectory, const char *command, Io &io)
+{
+    auto loaded = std::make_unique<Loaded>();
+    if (!parseSelection(arguments, withDirectory, loaded->selection)) {
+        usageError(*findCommand(QLatin1String(command)), io);
+        return nullptr;
+    }
+    loaded->protocol.load(loaded->selection.document);
+    loaded->chosen = positions(loaded->protocol.root(), loaded->selection.trialTypes);
+    return loaded;
+}
+
+int generate(const QStringList &arguments, Io &io)
+{
+    const std::unique_ptr<Loaded> loaded = load(arguments, true, "generate", io);
+    if (!loaded)
+        return 2;
+    return generateAll(loaded->protocol.root(), loaded->chosen, loaded->selection.directory, io) ? 0 : ExitFailure;
 }
 
 int compile(const QStringList &arguments, Io &io)
 {
-    Selection selection;
-    if (!parseSelection(arguments, false, selection))
-        return usageError(*findCommand(QStringLiteral("compile")), io);
-    ProtocolDocument protocol;
-    protocol.load(selection.document);
-    const TXMLROOTType root = protocol.root();
-    const QList<int> chosen = positions(root, selection.trialTypes);
+    const std::unique_ptr<Loaded> loaded = load(arguments, false, "compile", io);
+    if (!loaded)
+        return 2;
+    const TXMLROOTType root = loaded->protocol.root();
+    const QList<int> &chosen = loaded->chosen;
     const shell::Configuration &configuration = shell::programConfiguration();
 
     QStringList names;

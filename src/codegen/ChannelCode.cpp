@@ -241,56 +241,66 @@ void addDigitalDirections(AssemblyContext &context)
     lowinit << Empty;
 }
 
-const PerSystem DigitalIncludes{"ADWPDIO.INC", "", "ADwinPro2.inc", "", "ADwinPro2.inc"};
-
-void addDigitalInputs(AssemblyContext &context)
+// Digital inputs are read, and digital outputs written, all together at the
+// period of the last one in document order.
+struct DigitalCode
 {
-    const TXMLENUMTypeList inputs = context.root.ENUM();
-    if (inputs.isEmpty())
+    const char *counter;      // "Acquisition_ENUM", "Generation_SNUM"
+    const char *initialising; // "acquisition ENUM" ...
+    const char *heading;      // the declarations' comment
+    PerSystem libraries;
+    QString (*access)(const QString &name, int number); // one channel's line
+    bool output;                                        // in the output list rather than EVENT
+};
+
+template <class List>
+void addDigitalChannels(AssemblyContext &context, const List &channels, const DigitalCode &code)
+{
+    if (channels.isEmpty())
         return;
     ProgramLists &l = context.lists;
-    addRoutines(context, DigitalIncludes,
-                {"CALLDIGIN.INC", "CALLDIGINGold.INC", "CALLDIGINPro2.INC", "CALLDIGINGold2.INC",
-                 "CALLDIGINPro2OldCards.INC"});
-    l.lowinit << QStringLiteral("Acquisition_ENUM = 0 '******** init acquisition ENUM");
-    l.declaration.append(QStringLiteral("REM ******** Entrees numeriques"));
-    l.declaration.append(QStringLiteral("DIM Acquisition_ENUM AS LONG"));
-    l.event << QStringLiteral("IF (INDEX = Acquisition_ENUM) THEN");
+    addRoutines(context, {"ADWPDIO.INC", "", "ADwinPro2.inc", "", "ADwinPro2.inc"}, code.libraries);
+    const QString counter = QLatin1String(code.counter);
+    l.lowinit << counter + QStringLiteral(" = 0 '******** init ") + QLatin1String(code.initialising);
+    l.declaration.append(QStringLiteral("REM ******** ") + QLatin1String(code.heading));
+    l.declaration.append(QStringLiteral("DIM ") + counter + QStringLiteral(" AS LONG"));
+    QStringList &target = code.output ? l.output : l.event;
+    target << QStringLiteral("IF (INDEX = ") + counter + QStringLiteral(") THEN");
     QString lastPeriod;
-    for (const TXMLENUMType c : inputs) {
+    for (const auto c : channels) {
         const QString v = c.NOM();
         lastPeriod = periodOf(context, v);
         l.declaration.append(QStringLiteral("DIM ") + v + QStringLiteral(" AS LONG"));
-        l.event << QStringLiteral("   ") + v + QStringLiteral(" = Call_DigIn(") + QString::number(c.NUMERO()) + u')';
+        target << QStringLiteral("   ") + code.access(v, c.NUMERO());
     }
     l.declaration.append(Empty);
-    l.event << QStringLiteral("   Acquisition_ENUM = Acquisition_ENUM + ") + lastPeriod << QStringLiteral("ENDIF") << Empty;
+    target << QStringLiteral("   ") + counter + QStringLiteral(" = ") + counter + QStringLiteral(" + ") + lastPeriod
+           << QStringLiteral("ENDIF") << Empty;
     l.lowinit << Empty;
+}
+
+void addDigitalInputs(AssemblyContext &context)
+{
+    addDigitalChannels(context, context.root.ENUM(),
+                       {"Acquisition_ENUM", "acquisition ENUM", "Entrees numeriques",
+                        {"CALLDIGIN.INC", "CALLDIGINGold.INC", "CALLDIGINPro2.INC", "CALLDIGINGold2.INC",
+                         "CALLDIGINPro2OldCards.INC"},
+                        [](const QString &v, int number) {
+                            return v + QStringLiteral(" = Call_DigIn(") + QString::number(number) + u')';
+                        },
+                        false});
 }
 
 void addDigitalOutputs(AssemblyContext &context)
 {
-    const TXMLSNUMTypeList outputs = context.root.SNUM();
-    if (outputs.isEmpty())
-        return;
-    ProgramLists &l = context.lists;
-    addRoutines(context, DigitalIncludes,
-                {"CALLDIGOUT.INC", "CALLDIGOUTGold.INC", "CALLDIGOUTPro2.INC", "CALLDIGOUTGold2.INC",
-                 "CALLDIGOUT.INC"});
-    l.lowinit << QStringLiteral("Generation_SNUM = 0 '******** init generation SNUM");
-    l.declaration.append(QStringLiteral("REM ******** Sorties numeriques"));
-    l.declaration.append(QStringLiteral("DIM Generation_SNUM AS LONG"));
-    l.output << QStringLiteral("IF (INDEX = Generation_SNUM) THEN");
-    QString lastPeriod;
-    for (const TXMLSNUMType c : outputs) {
-        const QString v = c.NOM();
-        lastPeriod = periodOf(context, v);
-        l.declaration.append(QStringLiteral("DIM ") + v + QStringLiteral(" AS LONG"));
-        l.output << QStringLiteral("   Call_DigOut(") + QString::number(c.NUMERO()) + u',' + v + u')';
-    }
-    l.declaration.append(Empty);
-    l.output << QStringLiteral("   Generation_SNUM = Generation_SNUM + ") + lastPeriod << QStringLiteral("ENDIF") << Empty;
-    l.lowinit << Empty;
+    addDigitalChannels(context, context.root.SNUM(),
+                       {"Generation_SNUM", "generation SNUM", "Sorties numeriques",
+                        {"CALLDIGOUT.INC", "CALLDIGOUTGold.INC", "CALLDIGOUTPro2.INC", "CALLDIGOUTGold2.INC",
+                         "CALLDIGOUT.INC"},
+                        [](const QString &v, int number) {
+                            return QStringLiteral("Call_DigOut(") + QString::number(number) + u',' + v + u')';
+                        },
+                        true});
 }
 
 void addInternalChannels(AssemblyContext &context)

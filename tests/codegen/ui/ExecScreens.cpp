@@ -4,6 +4,8 @@
 // subject chosen, for the help page and a look by eye. Not a test: it only
 // draws.
 
+#include "support/ScreenGrab.h"
+
 #include "codegen/ui/ExecFrame.h"
 #include "codegen/ui/RunSubjectDialog.h"
 #include "shell/Configuration.h"
@@ -19,17 +21,9 @@
 #include <QTextStream>
 
 using namespace tavilo;
+using tavilo::test::saveGrab;
 
 namespace {
-
-void save(QWidget *widget, const QString &directory, const QString &name)
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    const QString path = QDir(directory).filePath(name + QStringLiteral(".png"));
-    if (!widget->grab().save(path))
-        QTextStream(stderr) << "cannot write " << path << '\n';
-}
 
 class SilentPrompts : public shell::UserPrompts
 {
@@ -67,7 +61,7 @@ int main(int argc, char *argv[])
         page.checkTrialType(row);
     page.findChild<QAbstractButton *>(QStringLiteral("GenerationButton"))->click();
     page.findChild<QAbstractButton *>(QStringLiteral("CompilationButton"))->click();
-    save(&page, directory, QStringLiteral("page-execution"));
+    saveGrab(&page, directory, QStringLiteral("page-execution"));
 
     codegen::TRunSubjectDialog dialog(shell::currentDocument().root(), shell::programRandom());
     dialog.show();
@@ -75,7 +69,7 @@ int main(int argc, char *argv[])
     if (subjects->count() > 0)
         subjects->setCurrentRow(0);
     dialog.findChild<QListWidget *>(QStringLiteral("SessionList"))->setCurrentRow(1);
-    save(&dialog, directory, QStringLiteral("dialogue-execution-sujet"));
+    saveGrab(&dialog, directory, QStringLiteral("dialogue-execution-sujet"));
     shell::setPrompts(nullptr);
     return 0;
 }

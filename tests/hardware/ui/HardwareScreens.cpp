@@ -2,6 +2,8 @@
 // hardware editor and of each channel dialog, for checking captions and
 // layout by eye. Not a test: it only draws.
 
+#include "support/ScreenGrab.h"
+
 #include "document/XMLClasses.h"
 #include "hardware/ui/ChannelEditor.h"
 #include "hardware/ui/ChannelGrid.h"
@@ -21,20 +23,8 @@
 #include <QTextStream>
 
 using namespace tavilo;
+using tavilo::test::saveGrab;
 using namespace tavilo::hardware;
-
-namespace {
-
-void save(QWidget *widget, const QString &directory, const QString &name)
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    const QString path = QDir(directory).filePath(name + QStringLiteral(".png"));
-    if (!widget->grab().save(path))
-        QTextStream(stderr) << "cannot write " << path << '\n';
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -69,7 +59,7 @@ int main(int argc, char *argv[])
                           "onglet-3-numeriques", "onglet-4-ports-series", "onglet-5-canaux-internes"};
     for (int tab = 0; tab < 5; ++tab) {
         hardware->tabs()->setCurrentIndex(tab);
-        save(&window, directory, QLatin1String(tabs[tab]));
+        saveGrab(&window, directory, QLatin1String(tabs[tab]));
     }
 
     // Each dialog as "Ajouter ..." opens it, then the first internal
@@ -77,7 +67,7 @@ int main(int argc, char *argv[])
     QString name;
     hardware->channelEditor()->setDialogRunner([&](QDialog &dialog) {
         dialog.show();
-        save(&dialog, directory, name);
+        saveGrab(&dialog, directory, name);
         dialog.hide();
         return int(QDialog::Rejected);
     });
