@@ -100,21 +100,28 @@ private:
             l.lowinit << line;
     }
 
-    QString code(const QString &what, const QString &value, std::initializer_list<std::pair<const char *, int>> codes)
+    [[noreturn]] void refuse(const QString &what, const QString &value) const
     {
-        for (const auto &[text, code] : codes) {
-            if (value == QLatin1String(text))
-                return number(code);
-        }
         throw Error(QStringLiteral("Le port série %1 (\"%2\") a %3 \"%4\", qui n'a pas de code pour "
                                    "l'initialisation du port : choisissez une valeur de la liste.")
                         .arg(n, N, what, value));
     }
 
-    // The port initialisation; the Pro form takes the module number first.
-    QString portInit(bool proForm)
+    QString code(const QString &what, const QString &value,
+                 std::initializer_list<std::pair<const char *, int>> codes) const
     {
-        const QString parity = code("la parité", m_port.PARITE(), {{"Sans", 0}, {"Paire", 1}, {"Impaire", 2}});
+        for (const auto &[text, code] : codes) {
+            if (value == QLatin1String(text))
+                return number(code);
+        }
+        refuse(what, value);
+    }
+
+    // The port initialisation; the Pro form takes the module number first.
+    QString portInit(bool proForm) const
+    {
+        const QString parity = code(QStringLiteral("la parité"), m_port.PARITE(),
+                                    {{"Sans", 0}, {"Paire", 1}, {"Impaire", 2}});
         const double stopBits = m_port.NBBITSTOP();
         QString stop;
         if (stopBits == 1.0)
@@ -124,8 +131,8 @@ private:
         else if (stopBits == 2.0)
             stop = QStringLiteral("2");
         else
-            code("le nombre de bits de stop", codeReal(stopBits), {});
-        const QString handshake = code("le contrôle de flux", m_port.FLUX(),
+            refuse(QStringLiteral("le nombre de bits de stop"), codeReal(stopBits));
+        const QString handshake = code(QStringLiteral("le contrôle de flux"), m_port.FLUX(),
                                        {{"no handshake (DTR/DSR)", 0},
                                         {"Hardware handshake (RTS/CTS)", 1},
                                         {"software handshake (Xon/Xoff)", 2},
