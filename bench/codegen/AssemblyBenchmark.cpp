@@ -9,11 +9,12 @@
 #include "adbasic/Checker.h"
 #include "codegen/AdbasicAssembly.h"
 #include "codegen/DescriptionFile.h"
+#include "codegen/FunctionCode.h"
 #include "codegen/TrialTypeExpansion.h"
 #include "document/ProtocolDocument.h"
 #include "hardware/ChannelTable.h"
 #include "platform/TextFile.h"
-#include "shell/Configuration.h"
+#include "settings/Configuration.h"
 
 #include <QTemporaryDir>
 
@@ -33,15 +34,15 @@ struct Fixture
 {
     Fixture()
     {
-        configuration = shell::defaultConfiguration(Resources);
+        configuration = settings::defaultConfiguration(Resources);
         configuration.RepRacine = Resources;
         configuration.RepManips = directory.path() + QLatin1Char('/');
         protocol.loadFromBytes(largeProtocol(TrialTypes, FunctionsPerTrialType));
         const TXMLROOTType root = protocol.root();
         // The functions carry the code the expansion stores in a document.
         codegen::DescriptionCache cache;
-        codegen::expandAllTrialTypes(root, Resources + QStringLiteral("Fonctions/Inf/"),
-                                     hardware::buildChannelTable(root, 0), cache);
+        codegen::expandAllTrialTypes(root, codegen::expansionSettings(configuration),
+                                     hardware::BuildChannelTable(root, configuration), cache);
         for (int k = 0; k < TrialTypes; ++k) {
             codegen::MessageLines messages;
             const QStringList program = codegen::assembleProgram(root, k, configuration, messages);
@@ -57,7 +58,7 @@ struct Fixture
     }
 
     QTemporaryDir directory;
-    shell::Configuration configuration;
+    settings::Configuration configuration;
     ProtocolDocument protocol;
     QList<QStringList> programs;
     QStringList paths;

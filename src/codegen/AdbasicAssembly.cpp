@@ -13,7 +13,7 @@
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
-#include "shell/Configuration.h"
+#include "settings/Configuration.h"
 
 #include <QDir>
 
@@ -31,10 +31,9 @@ const QString AnalogWait = QStringLiteral("AnalogWait");
 
 // The one place the assembly builds its channel table: the data indices of
 // the configured process.
-hardware::TInfoCanaux channelTable(const TXMLROOTType &root, const shell::Configuration &configuration)
+hardware::TInfoCanaux channelTable(const TXMLROOTType &root, const settings::Configuration &configuration)
 {
-    return hardware::buildChannelTable(
-        root, hardware::dataIndexOffset(configuration.NbProcess, configuration.NumProcess));
+    return hardware::BuildChannelTable(root, configuration);
 }
 
 QString blanks(int level)
@@ -56,7 +55,7 @@ public:
     void skeleton()
     {
         const TXMLROOTType &root = m_context.root;
-        const shell::Configuration &c = m_context.configuration;
+        const settings::Configuration &c = m_context.configuration;
         m_lists.addInclude(systemInclude());
         m_lists.addInclude(m_context.libraryInclude(QStringLiteral("Fonctions/Inf/TAVILIB.INC")));
 
@@ -307,13 +306,13 @@ private:
 
 } // namespace
 
-QString sourcesDirectory(const shell::Configuration &configuration)
+QString sourcesDirectory(const settings::Configuration &configuration)
 {
     return platform::withTrailingSeparator(configuration.RepManips) + QStringLiteral("BinSources")
            + QDir::separator();
 }
 
-QStringList assembleProgram(const TXMLROOTType &root, int k, const shell::Configuration &configuration,
+QStringList assembleProgram(const TXMLROOTType &root, int k, const settings::Configuration &configuration,
                             MessageLines &messages)
 {
     const TXMLSTType trialType = root.ST().Items(k);
@@ -341,7 +340,7 @@ QStringList assembleProgram(const TXMLROOTType &root, int k, const shell::Config
     return assembler.program();
 }
 
-QString AssembleTrialType(const TXMLROOTType &root, int k, const shell::Configuration &configuration,
+QString AssembleTrialType(const TXMLROOTType &root, int k, const settings::Configuration &configuration,
                           MessageLines &messages, const QString &directory)
 {
     const QString name = root.ST().Items(k).NOM();

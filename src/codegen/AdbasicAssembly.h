@@ -8,7 +8,7 @@ namespace tavilo::document {
 class TXMLROOTType;
 }
 
-namespace tavilo::shell {
+namespace tavilo::settings {
 struct Configuration;
 }
 
@@ -16,7 +16,7 @@ namespace tavilo::codegen {
 
 // RepManips + "BinSources/": the generated sources, the compiled processes,
 // the compiler's ".ERR" files and the scripts that delete and compile them.
-QString sourcesDirectory(const shell::Configuration &configuration);
+QString sourcesDirectory(const settings::Configuration &configuration);
 
 // The ADbasic program of trial type `k` (0-based in the document's ST list):
 // a fixed skeleton (header, timing, the event counter), the acquisition and
@@ -34,7 +34,7 @@ QString sourcesDirectory(const shell::Configuration &configuration);
 // serial port setting without a code ...; the message names the culprit and
 // the trial type.
 QStringList assembleProgram(const document::TXMLROOTType &root, int k,
-                            const shell::Configuration &configuration, MessageLines &messages);
+                            const settings::Configuration &configuration, MessageLines &messages);
 
 // Assembles trial type `k` and writes it, CR LF lines of ANSI text, to its
 // name + ".BAS" in `directory` (the sources directory when empty), created
@@ -42,7 +42,7 @@ QStringList assembleProgram(const document::TXMLROOTType &root, int k,
 // Returns the file's path. Throws tavilo::Error as assembleProgram, and when
 // the trial type's name is not a usable file name or the file cannot be
 // written.
-QString AssembleTrialType(const document::TXMLROOTType &root, int k, const shell::Configuration &configuration,
+QString AssembleTrialType(const document::TXMLROOTType &root, int k, const settings::Configuration &configuration,
                           MessageLines &messages, const QString &directory = {});
 
 } // namespace tavilo::codegen

@@ -16,7 +16,7 @@ namespace tavilo::hardware {
 class TInfoCanaux;
 }
 
-namespace tavilo::shell {
+namespace tavilo::settings {
 struct Configuration;
 }
 
@@ -25,7 +25,7 @@ namespace tavilo::codegen {
 struct AssemblyContext
 {
     const document::TXMLROOTType &root;
-    const shell::Configuration &configuration;
+    const settings::Configuration &configuration;
     const hardware::TInfoCanaux &table;
     SystemKind system;
     int feg;

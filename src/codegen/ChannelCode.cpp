@@ -8,7 +8,7 @@
 #include "hardware/InfoCanaux.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
-#include "shell/Configuration.h"
+#include "settings/Configuration.h"
 
 #include <QDir>
 #include <QMap>

@@ -6,7 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/Scripts.h"
 #include "platform/TextFile.h"
-#include "shell/Configuration.h"
+#include "settings/Configuration.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,20 +42,20 @@ void makeSourcesDirectory(const QString &directory)
     }
 }
 
-QString compilerProgram(const shell::Configuration &c)
+QString compilerProgram(const settings::Configuration &c)
 {
     return c.adBasicVersion == 4 ? c.adBasicProgramPath : c.adBasicCompilerPath;
 }
 
 } // namespace
 
-QString processExtension(const shell::Configuration &c)
+QString processExtension(const settings::Configuration &c)
 {
     return QStringLiteral("T") + (c.processorLetter.isNull() ? QString() : QString(c.processorLetter))
            + QString::number(c.NumProcess);
 }
 
-bool deleteSources(const QStringList &trialTypes, const shell::Configuration &c)
+bool deleteSources(const QStringList &trialTypes, const settings::Configuration &c)
 {
     const QString directory = sourcesDirectory(c);
     makeSourcesDirectory(directory);
@@ -70,7 +70,7 @@ bool deleteSources(const QStringList &trialTypes, const shell::Configuration &c)
     return platform::runScript(script, directory).started;
 }
 
-QString compilerCommand(const QString &name, const shell::Configuration &c)
+QString compilerCommand(const QString &name, const settings::Configuration &c)
 {
     const QString source = platform::quoteScriptArgument(sourcesDirectory(c) + name + SourceSuffix);
     QStringList arguments{QStringLiteral("/M"), source};
@@ -101,7 +101,7 @@ QString compilerCommand(const QString &name, const shell::Configuration &c)
     return platform::scriptCommand(compilerProgram(c), arguments);
 }
 
-CompilationResult compileTrialType(const QString &name, const shell::Configuration &c)
+CompilationResult compileTrialType(const QString &name, const settings::Configuration &c)
 {
     CompilationResult result;
     MessageLines &m = result.messages;
@@ -152,7 +152,7 @@ CompilationResult compileTrialType(const QString &name, const shell::Configurati
     return result;
 }
 
-QList<SourceEntry> listSources(const shell::Configuration &c)
+QList<SourceEntry> listSources(const settings::Configuration &c)
 {
     QList<SourceEntry> entries;
     const QString directory = sourcesDirectory(c);
@@ -172,7 +172,7 @@ QList<SourceEntry> listSources(const shell::Configuration &c)
     return entries;
 }
 
-void deleteSourceEntry(const QString &caption, const shell::Configuration &c)
+void deleteSourceEntry(const QString &caption, const settings::Configuration &c)
 {
     if (caption.isEmpty() || caption == QLatin1String("?") || caption.contains(u'/') || caption.contains(u'\\'))
         return;

@@ -3,30 +3,30 @@
 #include "document/XMLClasses.h"
 #include "platform/Paths.h"
 #include "platform/Scripts.h"
-#include "shell/Configuration.h"
-#include "shell/RandomGenerator.h"
+#include "settings/Configuration.h"
+#include "platform/RandomGenerator.h"
 
 namespace tavilo::codegen {
 
 using namespace document;
 
-QString executorPath(const shell::Configuration &c)
+QString executorPath(const settings::Configuration &c)
 {
     return platform::withTrailingSeparator(c.RepRacine) + platform::programFileName(QStringLiteral("Execute"));
 }
 
-QString runScriptPath(const shell::Configuration &c)
+QString runScriptPath(const settings::Configuration &c)
 {
     return platform::withTrailingSeparator(c.RepManips) + platform::scriptFileName(QStringLiteral("Run"));
 }
 
-QString testCommandLine(const shell::Configuration &c, const QString &documentPath, int position)
+QString testCommandLine(const settings::Configuration &c, const QString &documentPath, int position)
 {
     return platform::scriptCommand(executorPath(c), {platform::quoteScriptArgument(documentPath),
                                                      QStringLiteral("TEST"), QString::number(position)});
 }
 
-QString runCommandLine(const shell::Configuration &c, const QString &documentPath, int subject,
+QString runCommandLine(const settings::Configuration &c, const QString &documentPath, int subject,
                        const QString &sessions)
 {
     return platform::scriptCommand(executorPath(c), {platform::quoteScriptArgument(documentPath),
@@ -44,7 +44,7 @@ QString sessionsArgument(const QList<int> &sessions)
     return sessions.size() >= 2 ? u'(' + joined + u')' : joined;
 }
 
-void writeRunScript(const shell::Configuration &c, const QString &commandLine)
+void writeRunScript(const settings::Configuration &c, const QString &commandLine)
 {
     platform::writeScript(runScriptPath(c), {commandLine});
 }
@@ -83,7 +83,7 @@ int sessionIndexOfItem(const QString &item)
     return ok && number >= 1 ? number - 1 : -1;
 }
 
-void randomiseItems(QStringList &items, shell::RandomGenerator &random)
+void randomiseItems(QStringList &items, platform::RandomGenerator &random)
 {
     if (items.size() < 2)
         return;

@@ -9,8 +9,11 @@ class TXMLSESSIONType;
 class TXMLSUJETType;
 }
 
-namespace tavilo::shell {
+namespace tavilo::settings {
 struct Configuration;
+}
+
+namespace tavilo::platform {
 class RandomGenerator;
 }
 
@@ -21,16 +24,16 @@ namespace tavilo::codegen {
 // one-line script "Run" of the experiments directory.
 
 // RepRacine + "Execute".
-QString executorPath(const shell::Configuration &configuration);
+QString executorPath(const settings::Configuration &configuration);
 // RepManips + "Run.sh" (or "Run.bat").
-QString runScriptPath(const shell::Configuration &configuration);
+QString runScriptPath(const settings::Configuration &configuration);
 
 // The executor's command line for a test of trial type `position` (0-based):
 // executor, document, "TEST", position.
-QString testCommandLine(const shell::Configuration &configuration, const QString &documentPath, int position);
+QString testCommandLine(const settings::Configuration &configuration, const QString &documentPath, int position);
 // ... for a run of subject `subject` (0-based): executor, document, "EXEC",
 // subject, sessions (sessionsArgument).
-QString runCommandLine(const shell::Configuration &configuration, const QString &documentPath, int subject,
+QString runCommandLine(const settings::Configuration &configuration, const QString &documentPath, int subject,
                        const QString &sessions);
 
 // The chosen sessions (0-based, in the chosen order) joined by "-", in
@@ -38,7 +41,7 @@ QString runCommandLine(const shell::Configuration &configuration, const QString 
 QString sessionsArgument(const QList<int> &sessions);
 
 // Writes the script that starts the executor (throws platform::FileError).
-void writeRunScript(const shell::Configuration &configuration, const QString &commandLine);
+void writeRunScript(const settings::Configuration &configuration, const QString &commandLine);
 
 // ---------------------------------------------------------------- the run-subject dialog
 
@@ -63,6 +66,6 @@ int sessionIndexOfItem(const QString &item);
 
 // Reorders the items at random: one remaining item, drawn uniformly, is
 // appended until none remains. Fewer than two items stay as they are.
-void randomiseItems(QStringList &items, shell::RandomGenerator &random);
+void randomiseItems(QStringList &items, platform::RandomGenerator &random);
 
 } // namespace tavilo::codegen

@@ -10,7 +10,7 @@
 #include "hardware/SerialSensors.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
-#include "shell/Configuration.h"
+#include "settings/Configuration.h"
 
 #include <algorithm>
 

@@ -266,7 +266,7 @@ TEST_F(Assembly, TheSourceIsWrittenAsAnsiWithCrLfAndAnUnsafeNameIsRefused)
 {
     QTemporaryDir dir;
     const auto protocol = loadXml(documentWith("<ST NOM=\"Essai é\" /><ST NOM=\"../x\" />"));
-    const shell::Configuration c = configurationFor(QStringLiteral("ADWINPRO"), 4);
+    const settings::Configuration c = configurationFor(QStringLiteral("ADWINPRO"), 4);
     codegen::MessageLines messages;
     const QString path = codegen::AssembleTrialType(protocol->root(), 0, c, messages, dir.path());
     EXPECT_EQ(path, dir.filePath(QStringLiteral("Essai é.BAS")));

@@ -6,7 +6,7 @@
 #include "codegen/Compilation.h"
 #include "codegen/ExecutorLaunch.h"
 #include "platform/Scripts.h"
-#include "shell/RandomGenerator.h"
+#include "platform/RandomGenerator.h"
 
 #include <QFileInfo>
 
@@ -59,7 +59,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    shell::Configuration config;
+    settings::Configuration config;
 };
 
 } // namespace
@@ -168,7 +168,7 @@ TEST_F(Compilation, TheSourcesListPairsEachSourceWithItsProcess)
 
 TEST(ExecutorLaunch, CommandLinesQuoteTheirFilesAndListTheSessions)
 {
-    shell::Configuration c = configurationFor(QStringLiteral("ADWINPRO"), 4);
+    settings::Configuration c = configurationFor(QStringLiteral("ADWINPRO"), 4);
     c.RepRacine = QStringLiteral("/opt/ta vi/");
     EXPECT_EQ(codegen::testCommandLine(c, QStringLiteral("/m/it's.tvl"), 1),
               platform::quoteScriptArgument(QStringLiteral("/opt/ta vi/Execute")) + u' '
@@ -183,7 +183,7 @@ TEST(ExecutorLaunch, CommandLinesQuoteTheirFilesAndListTheSessions)
 
 TEST(ExecutorLaunch, RandomisingKeepsEveryItemOnce)
 {
-    shell::RandomGenerator random(7);
+    platform::RandomGenerator random(7);
     QStringList one{QStringLiteral("1-A")};
     codegen::randomiseItems(one, random);
     EXPECT_EQ(one, QStringList{"1-A"});

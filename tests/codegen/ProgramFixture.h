@@ -10,7 +10,7 @@
 #include "adbasic/Checker.h"
 #include "codegen/AdbasicAssembly.h"
 #include "platform/TextFile.h"
-#include "shell/Configuration.h"
+#include "settings/Configuration.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,14 +26,14 @@ inline QString resourceRoot()
 }
 
 // The default configuration with the program's own files as root.
-inline shell::Configuration configurationFor(const QString &systemType, int adBasicVersion, int numProcess = 1)
+inline settings::Configuration configurationFor(const QString &systemType, int adBasicVersion, int numProcess = 1)
 {
-    shell::Configuration c = shell::defaultConfiguration(QDir::tempPath());
+    settings::Configuration c = settings::defaultConfiguration(QDir::tempPath());
     c.RepRacine = resourceRoot();
     c.RepFichiersInf = resourceRoot() + QStringLiteral("Fonctions/Inf/");
     c.RepADBasic = resourceRoot() + QStringLiteral("ADwin/ADbasic/");
     c.SystemType = systemType;
-    c.processorLetter = shell::processorLetterFor(systemType);
+    c.processorLetter = settings::processorLetterFor(systemType);
     c.adBasicVersion = adBasicVersion;
     c.NumProcess = numProcess;
     c.NbProcess = std::max(numProcess, 1);
@@ -84,7 +84,7 @@ inline std::string describe(const adbasic::Diagnostics &diagnostics)
     return text;
 }
 
-inline QStringList assemble(const document::TXMLROOTType &root, int k, const shell::Configuration &c,
+inline QStringList assemble(const document::TXMLROOTType &root, int k, const settings::Configuration &c,
                             codegen::MessageLines *messages = nullptr)
 {
     codegen::MessageLines ignored;

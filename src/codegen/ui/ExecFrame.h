@@ -12,10 +12,6 @@ class QListWidgetItem;
 class QPushButton;
 class QToolButton;
 
-namespace tavilo::shell {
-struct Configuration;
-}
-
 namespace tavilo::codegen {
 
 class MessagePane;

@@ -1,7 +1,7 @@
 #include "codegen/ui/RunSubjectDialog.h"
 
 #include "codegen/ExecutorLaunch.h"
-#include "shell/RandomGenerator.h"
+#include "platform/RandomGenerator.h"
 #include "shell/ui/UserPrompts.h"
 
 #include <QDialogButtonBox>
@@ -50,7 +50,7 @@ QVBoxLayout *labelled(const QString &label, QWidget *widget)
 
 } // namespace
 
-TRunSubjectDialog::TRunSubjectDialog(const TXMLROOTType &root, shell::RandomGenerator &random, QWidget *parent)
+TRunSubjectDialog::TRunSubjectDialog(const TXMLROOTType &root, platform::RandomGenerator &random, QWidget *parent)
     : QDialog(parent)
     , m_root(root)
     , m_random(random)

@@ -10,7 +10,7 @@ class QProgressBar;
 class QRadioButton;
 class QTabWidget;
 
-namespace tavilo::shell {
+namespace tavilo::platform {
 class RandomGenerator;
 }
 
@@ -24,7 +24,7 @@ class TRunSubjectDialog : public QDialog
 
 public:
     // "Randomiser" draws from `random` (the program-wide generator).
-    TRunSubjectDialog(const document::TXMLROOTType &root, shell::RandomGenerator &random, QWidget *parent = nullptr);
+    TRunSubjectDialog(const document::TXMLROOTType &root, platform::RandomGenerator &random, QWidget *parent = nullptr);
 
     // The chosen subject's index, -1 when none.
     int subjectIndex() const;
@@ -49,7 +49,7 @@ private:
     void randomise();
 
     document::TXMLROOTType m_root;
-    shell::RandomGenerator &m_random;
+    platform::RandomGenerator &m_random;
     QListWidget *m_subjects;
     QProgressBar *m_sessionsGauge;
     QRadioButton *m_oneSession;

@@ -3,6 +3,7 @@
 // layout by eye. Not a test: it only draws.
 
 #include "support/ScreenGrab.h"
+#include "support/Widgets.h"
 
 #include "document/XMLClasses.h"
 #include "hardware/ui/ChannelEditor.h"
@@ -23,8 +24,31 @@
 #include <QTextStream>
 
 using namespace tavilo;
-using tavilo::test::saveGrab;
 using namespace tavilo::hardware;
+using namespace tavilo::test;
+
+namespace {
+
+ChannelEditor *channelEditor(const QWidget *hardware)
+{
+    return child<ChannelEditor>(hardware);
+}
+
+QTabWidget *tabs(const QWidget *hardware)
+{
+    return child<QTabWidget>(hardware, "PageControl");
+}
+
+ChannelListPanel *channelList(const QWidget *hardware, ChannelKind kind)
+{
+    for (ChannelListPanel *list : hardware->findChildren<ChannelListPanel *>()) {
+        if (list->kind() == kind)
+            return list;
+    }
+    qFatal("no channel list of kind %d", int(kind));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -53,19 +77,19 @@ int main(int argc, char *argv[])
     // The second channel of each kind selected, to show the selection colour.
     for (const ChannelKind kind : {ChannelKind::AnalogInput, ChannelKind::AnalogOutput, ChannelKind::DigitalInput,
                                    ChannelKind::DigitalOutput, ChannelKind::Internal})
-        hardware->channelList(kind)->grid()->selectChannel(1);
+        channelList(hardware, kind)->grid()->selectChannel(1);
 
-    const char *tabs[] = {"onglet-1-entrees-analogiques", "onglet-2-sorties-analogiques",
-                          "onglet-3-numeriques", "onglet-4-ports-series", "onglet-5-canaux-internes"};
+    const char *tabNames[] = {"onglet-1-entrees-analogiques", "onglet-2-sorties-analogiques",
+                              "onglet-3-numeriques", "onglet-4-ports-series", "onglet-5-canaux-internes"};
     for (int tab = 0; tab < 5; ++tab) {
-        hardware->tabs()->setCurrentIndex(tab);
-        saveGrab(&window, directory, QLatin1String(tabs[tab]));
+        tabs(hardware)->setCurrentIndex(tab);
+        saveGrab(&window, directory, QLatin1String(tabNames[tab]));
     }
 
     // Each dialog as "Ajouter ..." opens it, then the first internal
     // channel as a double click opens it.
     QString name;
-    hardware->channelEditor()->setDialogRunner([&](QDialog &dialog) {
+    channelEditor(hardware)->setDialogRunner([&](QDialog &dialog) {
         dialog.show();
         saveGrab(&dialog, directory, name);
         dialog.hide();
@@ -80,11 +104,11 @@ int main(int argc, char *argv[])
     };
     for (const auto &kind : kinds) {
         name = QLatin1String(kind.name);
-        hardware->channelEditor()->addChannel(kind.kind);
+        channelEditor(hardware)->addChannel(kind.kind);
     }
     if (shell::currentDocument().root().CANINT().Count() > 0) {
         name = QStringLiteral("dialogue-canal-interne-modification");
-        hardware->channelEditor()->modifyChannel(ChannelKind::Internal, 0);
+        channelEditor(hardware)->modifyChannel(ChannelKind::Internal, 0);
     }
     return 0;
 }
