@@ -3,6 +3,8 @@
 
 #include "shell/ui/ProgramPages.h"
 
+#include "calibration/ui/CalibMonitorForm.h"
+#include "codegen/ui/ExecFrame.h"
 #include "description/ui/DescriptFrame.h"
 #include "execoptions/ui/OptionsExecFrame.h"
 #include "hardware/ui/ConfigHardFrame.h"
@@ -10,9 +12,11 @@
 #include "inspection/ui/InspectFrame.h"
 #include "organisation/ui/OrgaFrame.h"
 #include "shell/Configuration.h"
-#include "shell/ui/PendingExecutionPage.h"
 #include "shell/ui/PlaceholderPage.h"
 #include "stimuli/ui/EditStimulusFunction.h"
+
+#include <QEventLoop>
+#include <QPointer>
 
 namespace tavilo::shell {
 
@@ -41,7 +45,20 @@ PageFactories programPages()
     pages.organisation = [](QWidget *parent) { return new organisation::OrgaFrame(parent); };
     pages.simulation = placeholder(QStringLiteral("Simulation"));
     pages.executionOptions = [](QWidget *parent) { return new execoptions::OptionsExecFrame(parent); };
-    pages.execution = [](QWidget *parent) { return new PendingExecutionPage(parent); };
+    pages.execution = [](QWidget *parent) {
+        auto *page = new codegen::TExecFrame(parent);
+        // "Calib. && Monitor.": the calibration and monitoring window, waited
+        // for until it closes (it deletes itself), so that the page keeps its
+        // refresh suspended meanwhile.
+        page->setCalibrationWindow([](QWidget *over) {
+            if (QPointer<calibration::TCalibMonitorForm> window = calibration::openCalibrationMonitor(over)) {
+                QEventLoop loop;
+                QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+                loop.exec();
+            }
+        });
+        return page;
+    };
     pages.inspection = [](QWidget *parent) { return new inspection::TInspectFrame(parent); };
     return pages;
 }

@@ -3,6 +3,7 @@
 #include "calibration/ui/CalibForm.h"
 #include "calibration/ui/CalibMonitorForm.h"
 #include "calibration/ui/InFrame.h"
+#include "codegen/ui/RunSubjectDialog.h"
 #include "description/Addresses.h"
 #include "description/FunctionLibraries.h"
 #include "description/Regeneration.h"
@@ -24,12 +25,14 @@
 #include "platform/WaitMicroseconds.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
+#include "shell/RandomGenerator.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/MainCommands.h"
 #include "shell/ui/OptionsForm.h"
 #include "shell/ui/PageArea.h"
 #include "shell/ui/UTavilo.h"
+#include "shell/ui/UserPrompts.h"
 #include "stimuli/ui/EditStimulusFunction.h"
 #include "stimuli/ui/ShapeDialog.h"
 #include "stimuli/ui/StimuliForm.h"
@@ -38,6 +41,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
 #include <QTableWidget>
@@ -63,6 +67,27 @@ void save(QWidget *widget, const QString &directory, const QString &name)
     const QString path = QDir(directory).filePath(name + QStringLiteral(".png"));
     if (!widget->grab().save(path))
         QTextStream(stderr) << "screenshot: cannot write " << path << '\n';
+}
+
+// Warnings a dialog gives while the tour fills it are not shown.
+class SilentPrompts : public UserPrompts
+{
+public:
+    void message(QWidget *, const QString &, MessageKind) override {}
+};
+
+// The run-subject dialog with the document's first subject chosen.
+void saveRunSubjectDialog(TTaviForm &form, const QString &directory)
+{
+    SilentPrompts silent;
+    setPrompts(&silent);
+    codegen::TRunSubjectDialog dialog(currentDocument().root(), programRandom(), &form);
+    dialog.show();
+    if (auto *subjects = dialog.findChild<QListWidget *>(QStringLiteral("SubjectList")); subjects && subjects->count() > 0)
+        subjects->setCurrentRow(0);
+    save(&dialog, directory, QStringLiteral("dialogue-execution-sujet"));
+    dialog.hide();
+    setPrompts(nullptr);
 }
 
 void saveMenu(QMenu *menu, const QString &directory, const QString &name)
@@ -328,6 +353,7 @@ void runScreenshotTour(TTaviForm &form, const QString &directory)
         saveCalibration(form, directory);
         saveDescriptionScreens(form, directory);
         saveLibraryScreens(directory);
+        saveRunSubjectDialog(form, directory);
         form.goToPage(PageArea::InfoPage);
         form.showHelpPage(HelpSummary);
         save(&form, directory, QStringLiteral("aide-panneau"));
