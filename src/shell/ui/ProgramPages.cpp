@@ -8,6 +8,7 @@
 #include "organisation/ui/OrgaFrame.h"
 #include "shell/ui/PendingExecutionPage.h"
 #include "shell/ui/PlaceholderPage.h"
+#include "simulation/ui/SimulFrame.h"
 
 namespace tavilo::shell {
 
@@ -27,7 +28,7 @@ PageFactories programPages()
     pages.hardware = [](QWidget *parent) { return new hardware::ConfigHardFrame(parent); };
     pages.description = placeholder(QStringLiteral("Description des séquences types"));
     pages.organisation = [](QWidget *parent) { return new organisation::OrgaFrame(parent); };
-    pages.simulation = placeholder(QStringLiteral("Simulation"));
+    pages.simulation = [](QWidget *parent) { return new simulation::SimulFrame(parent); };
     pages.executionOptions = placeholder(QStringLiteral("Options d'exécution"));
     pages.execution = [](QWidget *parent) { return new PendingExecutionPage(parent); };
     pages.inspection = placeholder(QStringLiteral("Inspection des données"));

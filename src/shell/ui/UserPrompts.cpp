@@ -40,6 +40,12 @@ bool UserPrompts::confirm(QWidget *parent, const QString &text, MessageKind kind
     return box.exec() == QMessageBox::Yes;
 }
 
+bool UserPrompts::abortOrRetry(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Abort | QMessageBox::Retry, parent);
+    return box.exec() != QMessageBox::Retry;
+}
+
 QString UserPrompts::openFile(QWidget *parent, const QString &title, const QString &directory,
                               const QString &filter)
 {
