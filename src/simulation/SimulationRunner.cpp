@@ -264,8 +264,12 @@ void SimulationRunner::stop()
             m_host->waitForActivity(int(StopGraceMs - waited.elapsed()) + 1);
         if (m_status == Status::Ended)
             return;
-        if (m_inFlight)
-            m_host->kill(); // stuck in a segment: the library goes with its host
+        if (m_inFlight) {
+            // Stuck in a segment: the library goes with its host. The steps
+            // it completed before count.
+            m_host->kill();
+            deliverSteps();
+        }
     }
     finish();
 }
@@ -434,6 +438,7 @@ void SimulationRunner::handleBatchEnd()
     case host::SegmentFault: {
         SegmentFault fault;
         fault.segment = fromHost(s.faultSegment);
+        fault.index = s.index;
         fault.message = decodeMessage(s.message);
         fault.recoverable = fault.segment != Segment::Finish;
         handleFault(fault);
@@ -480,8 +485,11 @@ void SimulationRunner::handleLoss()
     fault.segment = fromHost(s.currentSegment.load(std::memory_order_relaxed));
     if (fault.segment == Segment::None)
         fault.segment = fromHost(s.lastSegment);
+    fault.index = s.index;
     fault.message = QStringLiteral("le simulateur s'est arrêté (%1)").arg(m_host->endDescription());
     fault.recoverable = false;
+    if (m_inFlight)
+        deliverSteps();
     m_inFlight = false;
     if (m_faultHandler)
         m_faultHandler(fault);

@@ -30,6 +30,7 @@ QString loopStateName(int state);
 struct SegmentFault
 {
     Segment segment = Segment::None;
+    qint32 index = 0; // the Index of the step
     QString message;
     // INIT and EVENT faults of a library that is still loaded can be
     // aborted (FINISH runs in the same step) or retried; a FINISH fault is
