@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace tavilo::shell {
@@ -43,6 +44,8 @@ bool UserPrompts::confirm(QWidget *parent, const QString &text, MessageKind kind
 bool UserPrompts::abortOrRetry(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Abort | QMessageBox::Retry, parent);
+    box.button(QMessageBox::Abort)->setText(QStringLiteral("Abandonner"));
+    box.button(QMessageBox::Retry)->setText(QStringLiteral("Recommencer"));
     return box.exec() != QMessageBox::Retry;
 }
 

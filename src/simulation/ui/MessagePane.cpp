@@ -11,7 +11,7 @@ MessagePane::MessagePane(QWidget *parent)
 {
     setObjectName(QStringLiteral("MessageRichEdit"));
     setReadOnly(true);
-    setLineWrapMode(QTextEdit::NoWrap);
+    setLineWrapMode(QTextEdit::WidgetWidth);
 }
 
 void MessagePane::clearMessages()
