@@ -161,7 +161,7 @@ int simulate(const QStringList &arguments, Io &io)
     const hardware::TInfoCanaux table =
         simulationChannelTable(root, configuration.NbProcess, configuration.NumProcess);
     SimulationRunner runner(table, root.EXPERIENCE().FEG(), defaultHostProgram());
-    const QString loaded = runner.load(files.library);
+    const QString loaded = runner.load(files.library, QFileInfo(parsed->document).absolutePath());
     if (!runner.isLoaded()) {
         io.err << loaded << '\n';
         return ExitFailure;

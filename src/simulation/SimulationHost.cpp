@@ -18,11 +18,9 @@ SimulationHost::SimulationHost(const QString &hostProgram, QObject *parent)
     , m_hostProgram(hostProgram)
 {
     m_sharedFile = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tavilo-simulation-XXXXXX"));
-    if (!m_sharedFile->open() || !m_sharedFile->resize(qint64(sizeof(host::SharedBlock)))) {
-        throw Error(QStringLiteral("La mémoire partagée avec le simulateur ne peut pas être créée : %1")
-                        .arg(m_sharedFile->errorString()));
-    }
-    uchar *memory = m_sharedFile->map(0, sizeof(host::SharedBlock));
+    uchar *memory = nullptr;
+    if (m_sharedFile->open() && m_sharedFile->resize(qint64(sizeof(host::SharedBlock))))
+        memory = m_sharedFile->map(0, sizeof(host::SharedBlock));
     if (!memory) {
         throw Error(QStringLiteral("La mémoire partagée avec le simulateur ne peut pas être créée : %1")
                         .arg(m_sharedFile->errorString()));
@@ -47,9 +45,12 @@ SimulationHost::~SimulationHost()
         kill();
 }
 
-SimulationHost::LoadResult SimulationHost::load(const QString &libraryPath, int timeoutMs)
+SimulationHost::LoadResult SimulationHost::load(const QString &libraryPath, const QString &workingDirectory,
+                                                int timeoutMs)
 {
     LoadResult result;
+    if (!workingDirectory.isEmpty())
+        m_process.setWorkingDirectory(workingDirectory);
     m_process.start(m_hostProgram, {m_sharedFile->fileName()});
     if (!m_process.waitForStarted()) {
         result.detail = QStringLiteral("le simulateur %1 ne démarre pas (%2)").arg(m_hostProgram, m_process.errorString());

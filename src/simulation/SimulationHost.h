@@ -35,9 +35,10 @@ public:
     explicit SimulationHost(const QString &hostProgram, QObject *parent = nullptr);
     ~SimulationHost() override;
 
-    // Starts the host and loads the library in it, waiting up to
-    // `timeoutMs` for the answer (the library's own initialisation runs).
-    LoadResult load(const QString &libraryPath, int timeoutMs = 30000);
+    // Starts the host in `workingDirectory` (none: this process's) and
+    // loads the library in it, waiting up to `timeoutMs` for the answer (the
+    // library's own initialisation runs).
+    LoadResult load(const QString &libraryPath, const QString &workingDirectory = {}, int timeoutMs = 30000);
 
     host::SharedBlock &shared() { return *m_shared; }
     const host::SharedBlock &shared() const { return *m_shared; }

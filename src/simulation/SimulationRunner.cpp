@@ -136,9 +136,9 @@ SimulationRunner::~SimulationRunner()
         m_host->kill();
 }
 
-QString SimulationRunner::load(const QString &libraryPath)
+QString SimulationRunner::load(const QString &libraryPath, const QString &workingDirectory)
 {
-    const SimulationHost::LoadResult result = m_host->load(libraryPath);
+    const SimulationHost::LoadResult result = m_host->load(libraryPath, workingDirectory);
     switch (result.status) {
     case SimulationHost::LoadStatus::Loaded: {
         host::SharedBlock &s = m_host->shared();
@@ -257,6 +257,7 @@ void SimulationRunner::stop()
         return;
     }
     if (m_inFlight) {
+        m_stopping = true;
         m_host->shared().stopRequested.store(1, std::memory_order_relaxed);
         QElapsedTimer waited;
         waited.start();
@@ -379,6 +380,9 @@ void SimulationRunner::sendBatch()
         const Watch &watch = m_watches[w];
         s.watches[w] = {watch.array, watch.slot, watch.count, watch.afterStep ? 1 : 0, m_watchOffsets[qsizetype(w)]};
     }
+    m_sentNames = m_watchNames;
+    m_sentOffsets = m_watchOffsets;
+    m_sentSizes = m_watchSizes;
     s.stopRequested.store(0, std::memory_order_relaxed);
     m_handedSteps = 0;
     m_inFlight = true;
@@ -397,7 +401,7 @@ void SimulationRunner::deliverSteps()
     if (m_stepLimit >= 0)
         m_stepLimit = std::max<qint64>(0, m_stepLimit - fresh);
     if (s.recordSteps) {
-        const StepBatch batch(m_watchNames, m_watchOffsets, m_watchSizes, s.recordIndex + m_handedSteps,
+        const StepBatch batch(m_sentNames, m_sentOffsets, m_sentSizes, s.recordIndex + m_handedSteps,
                               s.watchValues + qsizetype(m_handedSteps) * s.valuesPerStep, s.valuesPerStep,
                               fresh, m_feg);
         for (StepObserver *observer : std::as_const(m_observers))
@@ -434,6 +438,12 @@ void SimulationRunner::handleBatchEnd()
     deliverSteps();
     Q_EMIT advanced();
 
+    if (m_stopping) {
+        // A stop was asked for while the batch ran: whatever ended it, the
+        // run ends here.
+        finish();
+        return;
+    }
     switch (s.outcome) {
     case host::SegmentFault: {
         SegmentFault fault;
@@ -501,6 +511,7 @@ void SimulationRunner::finish()
     if (m_status == Status::Ended)
         return;
     m_inFlight = false;
+    m_stopping = false;
     if (m_host->isAlive())
         m_releaseFailed = !m_host->quit(QuitGraceMs);
     m_status = Status::Ended;

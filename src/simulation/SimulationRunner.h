@@ -70,7 +70,9 @@ public:
 
     // Loads the library: "Simulateur prêt", or why it cannot be run
     // ("Impossible de Charger : " ...). After a failure the runner has ended.
-    QString load(const QString &libraryPath);
+    // The library runs in `workingDirectory` (the document's folder, from
+    // which stimulus files named relatively are found).
+    QString load(const QString &libraryPath, const QString &workingDirectory = {});
     bool isLoaded() const { return m_status != Status::NotLoaded && m_status != Status::Ended; }
     // Whether the library's faults are caught and reported (it uses taviLib);
     // without it a fault ends the host, which is reported as its loss.
@@ -189,6 +191,10 @@ private:
     QList<int> m_watchOffsets;
     QList<int> m_watchSizes;
     int m_valuesPerStep = 0;
+    // The watched channels as the batch in the host records them.
+    QStringList m_sentNames;
+    QList<int> m_sentOffsets;
+    QList<int> m_sentSizes;
     QList<StepObserver *> m_observers;
     FaultHandler m_faultHandler;
 
@@ -199,6 +205,7 @@ private:
     bool m_inFlight = false;
     bool m_handlingReply = false;
     bool m_stopWanted = false;
+    bool m_stopping = false;
     bool m_releaseFailed = false;
     qint64 m_stepLimit = -1; // steps still allowed by runSteps, -1 without limit
     qint64 m_stepCount = 0;

@@ -3,6 +3,7 @@
 
 #include "support/CliRunner.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QtEndian>
 
@@ -43,6 +44,43 @@ TEST_F(SimulationCli, ExampleTrialTypeRunsToItsEnd)
     EXPECT_EQ(filtered.back(), 3.5f);
     EXPECT_EQ(floats(readFile(path(QStringLiteral("sau/Detection.sau")))).count(1.0f), 2001);
     EXPECT_EQ(floats(readFile(path(QStringLiteral("sau/Consigne.sau")))).count(0.0f), 2001);
+}
+
+// A stimulus file beside the document, named relatively, played into an
+// analog output, a digital output and a computed channel, one sample per
+// period of the channel.
+TEST_F(SimulationCli, StimuliArePlayedFromTheirFile)
+{
+    QByteArray stimuli;
+    QDataStream out(&stimuli, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << qint32(1000) << 4.0 << qint32(3);
+    for (const auto &[name, divider] : {std::pair{"Consigne", 1}, {"Led", 1}, {"Cible", 2}}) {
+        out.writeRawData(name, int(qstrlen(name)));
+        out.writeRawData("\r\n", 2);
+        out << qint32(divider);
+    }
+    for (double v : {1.0, 2.0, 3.0, 4.0, 5.0, 0.0, 1.0, 0.4, 1.7, 1.0, 10.0, 20.0, 30.0})
+        out << v;
+    writeFile(QStringLiteral("bip.dat"), stimuli);
+
+    QByteArray document = readFile(kData + QStringLiteral("golden/stimulus.tvl"));
+    document.replace("FICHIER=\"/tmp/stimulus-absent.dat\"", "FICHIER=\"bip.dat\"");
+    // The trial ends in the EVENT of Index 6.
+    document.replace("<FONCTION GENRE=\"S\" TITRE=\"Stimulus\"",
+                     "<FONCTION GENRE=\"A\" TITRE=\"Fin\" FICHIER=\"Arret\" DUREE=\"0\"><PARAM NOM=\"6\" />"
+                     "<ADBASIC /><PASCAL /></FONCTION><FONCTION GENRE=\"S\" TITRE=\"Stimulus\"");
+    document.replace("FICHIER=\"/tmp/autre.dat\"", "FICHIER=\"bip.dat\"");
+    const QString documentPath = writeFile(QStringLiteral("stimuli.tvl"), document);
+    const CliRun run = runCli({QStringLiteral("simulate"), documentPath, QStringLiteral("Stimuli"),
+                               QStringLiteral("--sau"), path(QStringLiteral("sau"))},
+                              {kTestFunctions});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("state=STOPPED\nindex=6\n"))) << run.out.toStdString();
+    // After its last sample a signal keeps its last value.
+    EXPECT_EQ(floats(readFile(path(QStringLiteral("sau/Consigne.sau")))), (QList<float>{1, 2, 3, 4, 5, 5}));
+    EXPECT_EQ(floats(readFile(path(QStringLiteral("sau/Led.sau")))), (QList<float>{0, 1, 0, 1, 1, 1}));
+    EXPECT_EQ(floats(readFile(path(QStringLiteral("sau/Cible.sau")))), (QList<float>{10, 20, 30, 30, 30, 30}));
 }
 
 TEST_F(SimulationCli, StepLimit)

@@ -378,7 +378,9 @@ void SimulFrame::startRunner(const SimulationFiles &files)
         runner = std::make_unique<SimulationRunner>(
             simulationChannelTable(root, configuration.NbProcess, configuration.NumProcess),
             root.EXPERIENCE().FEG(), defaultHostProgram());
-        answer = runner->load(files.library);
+        const QString document = shell::currentDocument().fileName();
+        answer = runner->load(files.library,
+                              document.isEmpty() ? QString() : QFileInfo(document).absolutePath());
     } catch (const Error &error) {
         m_messages->add(error.message(), MessagePane::Style::Marked);
         return;
