@@ -70,6 +70,11 @@ SimulationHost::LoadResult SimulationHost::load(const QString &libraryPath, cons
     while (answer.isEmpty() && isAlive() && !deadline.hasExpired())
         waitForActivity(int(qMax<qint64>(1, deadline.remainingTime())));
     disconnect(connection);
+#ifdef Q_OS_UNIX
+    // Both processes have the memory mapped by now: the file's name can go,
+    // so that nothing is left behind whatever ends them.
+    QFile::remove(m_sharedFile->fileName());
+#endif
 
     if (answer.startsWith("loaded ")) {
         result.status = LoadStatus::Loaded;

@@ -22,6 +22,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
 
 using namespace tavilo::simulation::host;
 
@@ -244,6 +248,13 @@ int main(int argc, char *argv[])
         std::cerr << "usage : tavilo-simhost FICHIER-PARTAGE\n";
         return 2;
     }
+#ifdef Q_OS_LINUX
+    // A library stuck in a loop must not outlive a workstation that ended
+    // without stopping it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() == 1)
+        return 1;
+#endif
     Channel channel;
     const auto reply = [&channel](const std::string &text) { channel.reply(text); };
     QFile sharedFile(QString::fromLocal8Bit(argv[1]));
