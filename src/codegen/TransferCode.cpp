@@ -3,7 +3,6 @@
 #include "hardware/ChannelTable.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
-#include "shell/Configuration.h"
 
 #include <QSet>
 
@@ -130,7 +129,7 @@ void pruneTrialTypeToTransfers(const TXMLFONCTIONType &function)
 }
 
 void appendIceTransferCode(const TXMLFONCTIONType &element, const FunctionBindings &function,
-                           const TInfoCanaux &table, SectionLines &adbasic)
+                           const TInfoCanaux &table, const QString &systemType, SectionLines &adbasic)
 {
     const QString firstParameter = function.parameters.value(0);
     const std::optional<int> port = platform::parseInt(QStringView(firstParameter));
@@ -160,7 +159,6 @@ void appendIceTransferCode(const TXMLFONCTIONType &element, const FunctionBindin
     const QString c = QString::number(
         hardware::channelPeriod(root.EXPERIENCE().FEG(), icePort->FREQUENCE(), icePort->NOM()));
 
-    const QString systemType = shell::programConfiguration().SystemType;
     QStringList terminator;
     if (systemType == QLatin1String("ADWINPRO") || systemType == QLatin1String("ADWINPRO II")
         || systemType == QLatin1String("ADWINPRO II Old Cards")) {

@@ -3,7 +3,7 @@
 #include "document/XMLClasses.h"
 #include "hardware/SerialSensors.h"
 #include "platform/Numbers.h"
-#include "shell/Configuration.h"
+#include "settings/Configuration.h"
 
 #include <cmath>
 #include <limits>
@@ -161,20 +161,9 @@ private:
 
 } // namespace
 
-TInfoCanaux buildChannelTable(const TXMLROOTType &root, int offset)
+TInfoCanaux BuildChannelTable(const TXMLROOTType &root, const settings::Configuration &configuration)
 {
-    return TableBuilder(root, offset).build();
+    return TableBuilder(root, dataIndexOffset(configuration.NbProcess, configuration.NumProcess)).build();
 }
 
 } // namespace tavilo::hardware
-
-namespace tavilo::document {
-
-hardware::TInfoCanaux TXMLROOTType::BuildChannelTable() const
-{
-    const shell::Configuration &configuration = shell::programConfiguration();
-    return hardware::buildChannelTable(
-        *this, hardware::dataIndexOffset(configuration.NbProcess, configuration.NumProcess));
-}
-
-} // namespace tavilo::document

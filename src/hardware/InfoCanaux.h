@@ -16,7 +16,7 @@ namespace tavilo::hardware {
 // them.
 //
 // A snapshot: it is not updated when the channels change; whoever needs the
-// channels builds a new one (TXMLROOTType::BuildChannelTable) and owns it.
+// channels builds a new one (hardware::BuildChannelTable) and owns it.
 class TInfoCanaux
 {
 public:

@@ -11,7 +11,7 @@
 namespace tavilo::organisation {
 
 using namespace document;
-using shell::RandomGenerator;
+using platform::RandomGenerator;
 
 namespace {
 

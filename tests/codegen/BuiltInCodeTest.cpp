@@ -4,7 +4,8 @@
 #include "CodeDump.h"
 #include "support/TestDocument.h"
 
-#include "hardware/InfoCanaux.h"
+#include "codegen/FunctionCode.h"
+#include "hardware/ChannelTable.h"
 
 using namespace tavilo;
 using namespace tavilo::document;
@@ -52,7 +53,7 @@ protected:
     {
         ConfiguredTest::SetUp();
         protocol = loadXml(documentWith(kChannels));
-        table = protocol->root().BuildChannelTable();
+        table = hardware::BuildChannelTable(protocol->root(), configuration());
     }
 
     TXMLSTType trialType() const { return protocol->root().ST().Items(0); }
@@ -60,7 +61,9 @@ protected:
     void expand(int i, qint64 number = 11)
     {
         // The test directory has no description file for these functions.
-        function(i).ExpandFunctionCode(number, testsupport::dataDirectory() + QStringLiteral("Inf/"), table);
+        codegen::ExpandFunctionCode(function(i), number,
+                                    {testsupport::dataDirectory() + QStringLiteral("Inf/"), configuration().SystemType},
+                                    table);
     }
     QStringList listNames(const TXMLListeCanauxEnregVisuTypeList &list) const
     {
@@ -166,9 +169,9 @@ TEST_F(BuiltInCode, StimulusPlaybackInBothLanguages)
         </FONCTION>
       </BLOC></ST>)xml"));
     protocol->root().CTRLESNUM().setFE(250);
-    table = protocol->root().BuildChannelTable();
+    table = hardware::BuildChannelTable(protocol->root(), configuration());
     // Description files are not read for a stimulus, whatever its file name.
     TXMLFONCTIONType stimulus = trialType().BLOC().Items(1).FONCTION().Items(0);
-    stimulus.ExpandFunctionCode(21, testsupport::functionLibrary(), table);
+    codegen::ExpandFunctionCode(stimulus, 21, codegen::expansionSettings(configuration()), table);
     EXPECT_EQ(codeDump(stimulus), golden(QStringLiteral("stimulus.txt")));
 }

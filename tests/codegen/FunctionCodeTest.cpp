@@ -5,7 +5,8 @@
 #include "support/TestDocument.h"
 
 #include "codegen/DescriptionFile.h"
-#include "hardware/InfoCanaux.h"
+#include "codegen/FunctionCode.h"
+#include "hardware/ChannelTable.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -38,7 +39,7 @@ protected:
     {
         ConfiguredTest::SetUp();
         protocol = loadXml(documentWith(kChannels));
-        table = protocol->root().BuildChannelTable();
+        table = hardware::BuildChannelTable(protocol->root(), configuration());
     }
 
     TXMLFONCTIONType function() const
@@ -59,7 +60,7 @@ protected:
     }
     QStringList expand(qint64 number = 32, codegen::DescriptionCache *cache = nullptr)
     {
-        function().ExpandFunctionCode(number, directory, table, cache);
+        codegen::ExpandFunctionCode(function(), number, {directory, configuration().SystemType}, table, cache);
         return codeDump(function());
     }
 

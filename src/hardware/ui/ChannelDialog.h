@@ -20,7 +20,6 @@ class ChannelDialog : public QDialog
 
 public:
     QLineEdit *nameEdit() const { return m_name; }
-    QPushButton *okButton() const { return m_ok; }
 
     // OK: checks the fields (checkFields), then closes the dialog.
     void accept() override;

@@ -17,6 +17,8 @@ ChannelListPanel::ChannelListPanel(ChannelKind kind, QWidget *parent)
     , m_delete(new QPushButton(QStringLiteral("Supprimer"), this))
     , m_buttons(new QHBoxLayout)
 {
+    m_add->setObjectName(QStringLiteral("AjouterButton"));
+    m_delete->setObjectName(QStringLiteral("SupprimerButton"));
     m_buttons->addStretch(1);
     m_buttons->addWidget(m_add);
     m_buttons->addWidget(m_delete);

@@ -1,6 +1,7 @@
 #include "hardware/ui/ConfigHardFrame.h"
 
 #include "document/XMLClasses.h"
+#include "edits/ChannelEdits.h"
 #include "hardware/ChannelOperations.h"
 #include "hardware/ui/ChannelGrid.h"
 #include "hardware/ui/ChannelListPanel.h"
@@ -8,6 +9,7 @@
 #include "shell/ui/CommandGuard.h"
 #include "hardware/ui/SerialPortPanel.h"
 #include "platform/Numbers.h"
+#include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 #include "shell/ui/ProgramEvents.h"
 
@@ -167,15 +169,6 @@ QWidget *ConfigHardFrame::buildInternalTab()
     return tab;
 }
 
-ChannelListPanel *ConfigHardFrame::channelList(ChannelKind kind) const
-{
-    for (ChannelListPanel *list : m_lists) {
-        if (list->kind() == kind)
-            return list;
-    }
-    return nullptr;
-}
-
 void ConfigHardFrame::loadFromDocument()
 {
     const QScopedValueRollback filling(m_filling, true);
@@ -250,7 +243,10 @@ void ConfigHardFrame::digitalFrequencyChosen(int index)
 {
     if (m_filling || index < 0)
         return;
-    shell::runCommand(this, [&] { setDigitalFrequency(root(), platform::toReal(m_digitalFrequency->itemText(index))); });
+    shell::runCommand(this, [&] {
+        edits::setDigitalFrequency(root(), platform::toReal(m_digitalFrequency->itemText(index)),
+                                   shell::programConfiguration());
+    });
     requestTrialTypePagesReload();
 }
 

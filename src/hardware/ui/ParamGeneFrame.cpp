@@ -57,6 +57,7 @@ ParamGeneFrame::ParamGeneFrame(QWidget *parent)
     m_frequency->setObjectName(QStringLiteral("FEGEdit"));
     m_applyFrequency->setObjectName(QStringLiteral("MAJFEGBitBtn"));
     m_description->setObjectName(QStringLiteral("DescriptionMemo"));
+    m_help->setObjectName(QStringLiteral("AideBitBtn"));
 
     auto *heading = new QLabel(QStringLiteral("Paramètres généraux        "), this);
     QFont bold = heading->font();

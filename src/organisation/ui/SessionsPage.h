@@ -65,11 +65,6 @@ public:
     QMenu *sessionMenu();
     QMenu *trialsMenu();
 
-    OrganisationGrid *sessionsGrid() const { return m_sessions; }
-    OrganisationGrid *trialsGrid() const { return m_trials; }
-    DistributionDialog *distributionDialog() const { return m_distribution; }
-    StatisticsDialog *statisticsDialog() const { return m_statistics; }
-
 private:
     void fillSessions();
     void fillTrials();

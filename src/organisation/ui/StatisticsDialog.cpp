@@ -21,6 +21,7 @@ StatisticsDialog::StatisticsDialog(std::function<int()> currentSession, QWidget 
                                    this))
 {
     setWindowTitle(QStringLiteral("Stats Répartition Séquences type"));
+    m_table->setObjectName(QStringLiteral("statisticsTable"));
     setModal(false);
     setSizeGripEnabled(true);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);

@@ -11,8 +11,6 @@ class QPushButton;
 
 namespace tavilo::shell {
 
-struct Configuration;
-
 // "Options de configuration": the settings of the configuration file, edited
 // in place. Controls are copied into the program's configuration by
 // "Appliquer" (which also saves the file), by the three check boxes and by
@@ -35,8 +33,6 @@ public:
 
     // "Appliquer": copy, save the options to the file, disable the button.
     bool apply();
-
-    QPushButton *applyButton() const { return m_apply; }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -48,9 +48,6 @@ public:
     void showHelpPage(int page);
 
     const MainCommands &commands() const { return m_commands; }
-    PageArea *pageArea() const { return m_pages; }
-    THelpFrame *helpFrame() const { return m_helpFrame; }
-    THelpForm *helpForm() const { return m_helpForm; }
     TOptionsForm *optionsForm() const { return m_options; }
     bool isDocumentOpen() const { return m_open; }
 

@@ -3,12 +3,26 @@
 // Driving the organisation page headless: a document in the program-wide
 // slot, and modal dialogs answered as soon as they show.
 
+#include "support/SavedProgramConfiguration.h"
+#include "support/Widgets.h"
+
+#include "organisation/ui/AttributeEditor.h"
+#include "organisation/ui/DistributionDialog.h"
+#include "organisation/ui/OrganisationGrid.h"
+#include "organisation/ui/SessionsPage.h"
+#include "organisation/ui/StatisticsDialog.h"
+#include "organisation/ui/SubjectChoiceDialog.h"
+#include "organisation/ui/SubjectsPage.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,13 +55,25 @@ inline const QByteArray kPageDocument = R"(<?xml version="1.0" encoding="UTF-8"?
 </ROOT>
 )";
 
-// Opens the document as if it were the file `path`; dialogs appear at once.
-inline void openPageDocument(const QString &path, const QString &experimentsDirectory)
+// Opens the document as if it were the file `path`, with dialogs that
+// appear at once; the program's configuration is put back and the document
+// closed when it goes.
+class PageDocument
 {
-    shell::programConfiguration().ShowAlphaBlending = false;
-    shell::programConfiguration().RepManips = experimentsDirectory;
-    shell::currentDocument().loadFromBytes(kPageDocument, path);
-}
+public:
+    PageDocument(const QString &path, const QString &experimentsDirectory)
+    {
+        shell::programConfiguration().ShowAlphaBlending = false;
+        shell::programConfiguration().RepManips = experimentsDirectory;
+        shell::currentDocument().loadFromBytes(kPageDocument, path);
+    }
+    ~PageDocument() { shell::currentDocument().close(); }
+    PageDocument(const PageDocument &) = delete;
+    PageDocument &operator=(const PageDocument &) = delete;
+
+private:
+    SavedProgramConfiguration m_saved;
+};
 
 // Answers the next modal dialog of class D: `fill` sets its controls, then
 // it is accepted (or rejected). The check repeats until the dialog is up,
@@ -85,6 +111,62 @@ inline QPushButton *buttonNamed(QWidget *parent, const QString &text)
             return button;
     }
     return nullptr;
+}
+
+// ---------------------------------------------------------------- controls
+// The controls the tests drive, found by their object names.
+
+// The page and its two tabs.
+inline QTabWidget *tabs(const QObject *w) { return child<QTabWidget>(w, "organisationTabs"); }
+inline organisation::SessionsPage *sessionsPage(const QObject *w) { return child<organisation::SessionsPage>(w); }
+inline organisation::SubjectsPage *subjectsPage(const QObject *w) { return child<organisation::SubjectsPage>(w); }
+
+// Sessions and trials; the two dialogs exist once they were first opened.
+inline organisation::OrganisationGrid *sessionsGrid(const QObject *w)
+{
+    return child<organisation::OrganisationGrid>(w, "sessionsGrid");
+}
+inline organisation::OrganisationGrid *trialsGrid(const organisation::SessionsPage *w)
+{
+    return child<organisation::OrganisationGrid>(w, "trialsGrid");
+}
+inline organisation::DistributionDialog *distributionDialog(const QObject *w)
+{
+    return w->findChild<organisation::DistributionDialog *>();
+}
+inline organisation::StatisticsDialog *statisticsDialog(const QObject *w)
+{
+    return w->findChild<organisation::StatisticsDialog *>();
+}
+inline QListWidget *availableList(const QObject *w) { return child<QListWidget>(w, "availableList"); }
+inline QListWidget *selectedList(const QObject *w) { return child<QListWidget>(w, "selectedList"); }
+inline QTabWidget *pages(const QObject *w) { return child<QTabWidget>(w, "distributionPages"); }
+inline QLineEdit *positionsEdit(const QObject *w) { return child<QLineEdit>(w, "positionsEdit"); }
+inline QLineEdit *packetSizeEdit(const QObject *w) { return child<QLineEdit>(w, "packetSizeEdit"); }
+inline organisation::OrganisationGrid *table(const organisation::StatisticsDialog *w)
+{
+    return child<organisation::OrganisationGrid>(w, "statisticsTable");
+}
+inline QListWidget *list(const organisation::SubjectChoiceDialog *w)
+{
+    return child<QListWidget>(w, "subjectChoiceList");
+}
+
+// The session and subject dialogs.
+inline QLineEdit *nameEdit(const QObject *w) { return child<QLineEdit>(w, "nameEdit"); }
+inline QLineEdit *trialCountEdit(const QObject *w) { return child<QLineEdit>(w, "trialCountEdit"); }
+
+// Subjects.
+inline QListWidget *subjectList(const QObject *w) { return child<QListWidget>(w, "subjectList"); }
+inline organisation::AttributeEditor *attributeEditor(const QObject *w) { return child<organisation::AttributeEditor>(w); }
+inline QTableWidget *table(const organisation::AttributeEditor *w) { return child<QTableWidget>(w, "attributeTable"); }
+inline organisation::OrganisationGrid *trialsGrid(const organisation::SubjectsPage *w)
+{
+    return child<organisation::OrganisationGrid>(w, "subjectTrialsGrid");
+}
+inline organisation::OrganisationGrid *parameterGrid(const QObject *w)
+{
+    return child<organisation::OrganisationGrid>(w, "parameterGrid");
 }
 
 } // namespace tavilo::test

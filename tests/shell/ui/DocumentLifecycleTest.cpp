@@ -22,6 +22,7 @@
 
 using namespace tavilo;
 using namespace tavilo::shell;
+using namespace tavilo::test;
 using tavilo::test::fileBytes;
 
 namespace {
@@ -108,8 +109,8 @@ void DocumentLifecycleTest::commandLine()
         return;
     }
     QCOMPARE(form.windowTitle(), QStringLiteral("Tavilo - ") + QDir::toNativeSeparators(path));
-    QCOMPARE(form.pageArea()->currentPage(), page);
-    TrialTypeChecklist *checklist = form.pageArea()->trialTypeChecklist();
+    QCOMPARE(pageArea(&form)->currentPage(), page);
+    TrialTypeChecklist *checklist = pageArea(&form)->trialTypeChecklist();
     QVERIFY(checklist);
     for (int position = 0; position < 3; ++position)
         QCOMPARE(checklist->isTrialTypeChecked(position), position == checked);
@@ -125,7 +126,7 @@ void DocumentLifecycleTest::newDocumentAsksForANameOnceThenSavesSilently()
     action(form, "NouveauAction")->trigger();
     QVERIFY(form.isDocumentOpen());
     QCOMPARE(form.windowTitle(), QStringLiteral("Tavilo")); // still the template
-    QCOMPARE(form.pageArea()->currentPage(), int(PageArea::ProtocolPage));
+    QCOMPARE(pageArea(&form)->currentPage(), int(PageArea::ProtocolPage));
     // The template and the summary stylesheet now point at this root.
     const QByteArray prototype = fileBytes(templatePath);
     QCOMPARE(prototype.split('\n').value(1), stylesheetInstruction(workspace.root()).toUtf8());
@@ -163,7 +164,7 @@ void DocumentLifecycleTest::openingShowsTheProtocolAndItsSummary()
     action(form, "OuvrirAction")->trigger();
 
     QCOMPARE(currentDocument().fileName(), path);
-    QCOMPARE(form.pageArea()->currentPage(), int(PageArea::ProtocolPage));
+    QCOMPARE(pageArea(&form)->currentPage(), int(PageArea::ProtocolPage));
     QCOMPARE(programConfiguration().RepManips, workspace.manips() + QStringLiteral("autre/"));
     QCOMPARE(programConfiguration().recentFiles[0], path);
 
@@ -299,7 +300,7 @@ void DocumentLifecycleTest::openAndClosedStates()
         for (const QString &name : closedOnly)
             QVERIFY2(action(form, name.toLatin1())->isEnabled() == !open, qPrintable(name));
         QCOMPARE(form.commands().gotoMenu->menuAction()->isVisible(), open);
-        QCOMPARE(form.pageArea()->pageControl()->isVisibleTo(&form), open);
+        QCOMPARE(pageControl(pageArea(&form))->isVisibleTo(&form), open);
     };
 
     check(false);

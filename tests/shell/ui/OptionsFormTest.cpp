@@ -16,6 +16,7 @@
 
 using namespace tavilo;
 using namespace tavilo::shell;
+using namespace tavilo::test;
 
 namespace {
 
@@ -59,10 +60,10 @@ void OptionsFormTest::showsTheConfigurationWithApplyDisabled()
     QCOMPARE(control<QComboBox>(form, "SystemTypeCombo")->currentText(), QStringLiteral("ADWINPRO II"));
     QCOMPARE(control<QLineEdit>(form, "LinkAddressEdit")->text(), QStringLiteral("336"));
     QVERIFY(!control<QGroupBox>(form, "NetworkGroup")->isVisibleTo(&form));
-    QVERIFY(!form.applyButton()->isEnabled());
+    QVERIFY(!applyButton(&form)->isEnabled());
 
     control<QComboBox>(form, "NumProcessCombo")->setCurrentIndex(1);
-    QVERIFY(form.applyButton()->isEnabled());
+    QVERIFY(applyButton(&form)->isEnabled());
 }
 
 void OptionsFormTest::applyCopiesTheControlsAndWritesTheFile()
@@ -78,9 +79,9 @@ void OptionsFormTest::applyCopiesTheControlsAndWritesTheFile()
     control<QLineEdit>(form, "LinkAddressEdit")->setText(QStringLiteral("400"));
     control<QLineEdit>(form, "RepFonctionsEdit")->setText(QStringLiteral("/opt/fonctions"));
 
-    QVERIFY(form.applyButton()->isEnabled());
-    form.applyButton()->click();
-    QVERIFY(!form.applyButton()->isEnabled());
+    QVERIFY(applyButton(&form)->isEnabled());
+    applyButton(&form)->click();
+    QVERIFY(!applyButton(&form)->isEnabled());
     QVERIFY(workspace.prompts.messages.isEmpty());
 
     const Configuration &c = programConfiguration();
@@ -118,7 +119,7 @@ void OptionsFormTest::badLinkAddressStopsTheCopyThere()
     QCOMPARE(c.LinkAddress, 336);
     QCOMPARE(c.SystemType, QStringLiteral("ADWINPRO"));
     QCOMPARE(test::fileBytes(workspace.iniPath()), fileBefore);
-    QVERIFY(form.applyButton()->isEnabled());
+    QVERIFY(applyButton(&form)->isEnabled());
 }
 
 void OptionsFormTest::checkBoxesAndFolderButtonsCopyAtOnce()
@@ -132,7 +133,7 @@ void OptionsFormTest::checkBoxesAndFolderButtonsCopyAtOnce()
     control<QCheckBox>(form, "ShowAlphaBlendingCheck")->click();
     QVERIFY(!programConfiguration().ShowAlphaBlending);
     QCOMPARE(programConfiguration().NumProcess, 5); // every control is copied
-    QVERIFY(form.applyButton()->isEnabled());
+    QVERIFY(applyButton(&form)->isEnabled());
 
     workspace.prompts.files.enqueue(workspace.root() + QStringLiteral("manips2"));
     control<QToolButton>(form, "RepManipsButton")->click();

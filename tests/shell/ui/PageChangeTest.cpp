@@ -23,6 +23,7 @@
 
 using namespace tavilo;
 using namespace tavilo::shell;
+using namespace tavilo::test;
 
 namespace {
 
@@ -120,9 +121,9 @@ void PageChangeTest::gotoCommandsSelectPagesAndRefreshThem()
         before << p->shows;
 
     form.findChild<QAction *>(command)->trigger();
-    QCOMPARE(form.pageArea()->currentPage(), page);
+    QCOMPARE(pageArea(&form)->currentPage(), page);
     if (tab >= 0)
-        QCOMPARE(form.pageArea()->currentTab(), tab);
+        QCOMPARE(pageArea(&form)->currentTab(), tab);
 
     // Exactly the frames now on screen were refreshed, once.
     const QList<test::FakePage *> shown =
@@ -157,9 +158,9 @@ void PageChangeTest::popupMenusAreRebuiltOnlyWhenTheDescriptionTabIsSelected()
     QCOMPARE(frames.description->rebuilds, 1);
 
     form.commands().AllerAOrgaAction->trigger();
-    form.pageArea()->tabSet()->setCurrentIndex(PageArea::DescriptionTab); // the user clicks the tab
+    tabSet(pageArea(&form))->setCurrentIndex(PageArea::DescriptionTab); // the user clicks the tab
     QCOMPARE(frames.description->rebuilds, 2);
-    QCOMPARE(form.pageArea()->shownPage(), PageId::Description);
+    QCOMPARE(pageArea(&form)->shownPage(), PageId::Description);
 }
 
 void PageChangeTest::wheelAndTabDragScrollTheDescription()
@@ -181,8 +182,8 @@ void PageChangeTest::wheelAndTabDragScrollTheDescription()
     QCOMPARE(frames.description->scrolled, (QList<int>{10, -20, -10}));
 
     frames.description->scrolled.clear();
-    Q_EMIT form.pageArea()->tabSet()->draggedOver();
-    Q_EMIT form.pageArea()->tabSet()->draggedOver();
+    Q_EMIT tabSet(pageArea(&form))->draggedOver();
+    Q_EMIT tabSet(pageArea(&form))->draggedOver();
     QCOMPARE(frames.description->scrolled, (QList<int>{1, 1}));
 }
 
@@ -217,18 +218,18 @@ void PageChangeTest::helpGoesToThePanelOrToTheVisibleHelpWindow()
 {
     test::Workspace workspace;
     TTaviForm form;
-    QVERIFY(!form.helpFrame()->isVisibleTo(&form));
+    QVERIFY(!helpFrame(&form)->isVisibleTo(&form));
 
     form.commands().AideAction->trigger();
-    QVERIFY(form.helpFrame()->isVisibleTo(&form));
-    QCOMPARE(form.helpFrame()->view()->browser()->source(),
+    QVERIFY(helpFrame(&form)->isVisibleTo(&form));
+    QCOMPARE(helpFrame(&form)->view()->browser()->source(),
              QUrl::fromLocalFile(workspace.root() + QStringLiteral("Aide/Docs/index.html")));
 
-    form.helpForm()->show();
+    helpForm(&form)->show();
     Q_EMIT ProgramEvents::instance().helpPageRequested(HelpOrganisation);
-    QCOMPARE(form.helpForm()->view()->browser()->source(), QUrl::fromLocalFile(helpFilePath(HelpOrganisation)));
+    QCOMPARE(helpForm(&form)->view()->browser()->source(), QUrl::fromLocalFile(helpFilePath(HelpOrganisation)));
     QVERIFY(QFileInfo(helpFilePath(HelpOrganisation)).isFile());
-    form.helpForm()->close();
+    helpForm(&form)->close();
 }
 
 QTEST_MAIN(PageChangeTest)

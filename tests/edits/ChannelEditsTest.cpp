@@ -4,12 +4,14 @@
 
 #include "support/TestDocument.h"
 
+#include "edits/ChannelEdits.h"
 #include "hardware/ChannelOperations.h"
 
 #include <functional>
 
 using namespace tavilo;
 using namespace tavilo::document;
+using namespace tavilo::edits;
 using namespace tavilo::hardware;
 using testsupport::documentWith;
 using testsupport::loadXml;
@@ -69,7 +71,7 @@ protected:
 TEST_F(ChannelOperations, ANewAnalogInputTakesTheRangeOfTheMoment)
 {
     setAnalogInputRange(root(), QStringLiteral("0-10V"));
-    const int index = addChannel(root(), AnalogInputSettings{QStringLiteral("EAN2"), 500, 4, 2, QStringLiteral("Volt")});
+    const int index = addChannel(root(), AnalogInputSettings{QStringLiteral("EAN2"), 500, 4, 2, QStringLiteral("Volt")}, configuration());
     EXPECT_EQ(index, 1);
     setAnalogInputRange(root(), QStringLiteral("-5-5V"));
 
@@ -90,7 +92,7 @@ TEST_F(ChannelOperations, ANewParameterChannelHasSizeOneAndNoValue)
 {
     InternalChannelSettings settings{QStringLiteral("Gain"), QStringLiteral("PARAMETRE"), 5, 3,
                                      QStringLiteral("Entier"), true};
-    addChannel(root(), settings);
+    addChannel(root(), settings, configuration());
     const TXMLCANINTType c = root().CANINT().Items(2);
     EXPECT_EQ(c.GENRE(), QStringLiteral("PARAMETRE"));
     EXPECT_EQ(c.FENUMPAR(), 5);
@@ -101,7 +103,7 @@ TEST_F(ChannelOperations, ANewParameterChannelHasSizeOneAndNoValue)
 
     // A zero size typed for a computed channel becomes 1.
     addChannel(root(), InternalChannelSettings{QStringLiteral("Pur"), QStringLiteral("PUR"), 500, 0,
-                                               QStringLiteral("Flottant"), true});
+                                               QStringLiteral("Flottant"), true}, configuration());
     EXPECT_EQ(root().CANINT().Items(3).TAILLE(), 1);
     EXPECT_EQ(root().CANINT().Items(3).PROPAG(), 0);
 }
@@ -110,21 +112,21 @@ TEST_F(ChannelOperations, InvalidSettingsLeaveTheDocumentUntouched)
 {
     configuration().SystemType = QStringLiteral("ADWINGOLD");
     const std::function<void()> attempts[] = {
-        [&] { addChannel(root(), AnalogOutputSettings{QStringLiteral("SAN5"), 1000, 5}); },
-        [&] { addChannel(root(), AnalogInputSettings{QStringLiteral("E"), 1000, 3, 1, QStringLiteral("V")}); },
-        [&] { addChannel(root(), AnalogInputSettings{QString(), 1000, 1, 1, QStringLiteral("V")}); },
-        [&] { addChannel(root(), AnalogInputSettings{QStringLiteral("E"), 0, 1, 1, QStringLiteral("V")}); },
-        [&] { addChannel(root(), DigitalOutputSettings{{QStringLiteral("S"), 16}}); },
-        [&] { addChannel(root(), DigitalInputSettings{{QStringLiteral("S"), 17}}); },
+        [&] { addChannel(root(), AnalogOutputSettings{QStringLiteral("SAN5"), 1000, 5}, configuration()); },
+        [&] { addChannel(root(), AnalogInputSettings{QStringLiteral("E"), 1000, 3, 1, QStringLiteral("V")}, configuration()); },
+        [&] { addChannel(root(), AnalogInputSettings{QString(), 1000, 1, 1, QStringLiteral("V")}, configuration()); },
+        [&] { addChannel(root(), AnalogInputSettings{QStringLiteral("E"), 0, 1, 1, QStringLiteral("V")}, configuration()); },
+        [&] { addChannel(root(), DigitalOutputSettings{{QStringLiteral("S"), 16}}, configuration()); },
+        [&] { addChannel(root(), DigitalInputSettings{{QStringLiteral("S"), 17}}, configuration()); },
         [&] {
             addChannel(root(), InternalChannelSettings{QStringLiteral("P"), QStringLiteral("PARAMETRE"), 65, 1,
-                                                       QStringLiteral("Entier"), false});
+                                                       QStringLiteral("Entier"), false}, configuration());
         },
         [&] {
             addChannel(root(), InternalChannelSettings{QStringLiteral("P"), QStringLiteral("PUR"), 100, 1,
-                                                       QStringLiteral("Double"), false});
+                                                       QStringLiteral("Double"), false}, configuration());
         },
-        [&] { modifyChannel(root(), 0, AnalogOutputSettings{QStringLiteral("Son"), -1, 1}); },
+        [&] { modifyChannel(root(), 0, AnalogOutputSettings{QStringLiteral("Son"), -1, 1}, configuration()); },
     };
     const QByteArray before = protocol->serialize();
     for (const auto &attempt : attempts) {
@@ -138,7 +140,7 @@ TEST_F(ChannelOperations, AddingAChannelExpandsEveryFunctionWithTheNewTable)
 {
     // An analog output goes before the digital and internal rows: their data
     // indices move by one.
-    addChannel(root(), AnalogOutputSettings{QStringLiteral("SAN2"), 1000, 2});
+    addChannel(root(), AnalogOutputSettings{QStringLiteral("SAN2"), 1000, 2}, configuration());
     EXPECT_EQ(lines(0, 0, true, CodeSection::CODE), QStringLiteral("{ Sortie numerique Led : TAB_DATA[4] }|Led := 1;"));
     EXPECT_EQ(lines(0, 0, false, CodeSection::CODE), QStringLiteral("REM Sortie numérique Led (bit 17)|Led = 1"));
     EXPECT_TRUE(lines(0, 2, false, CodeSection::VAR).contains(QStringLiteral("#DEFINE B_TAB DATA_6")));
@@ -146,7 +148,7 @@ TEST_F(ChannelOperations, AddingAChannelExpandsEveryFunctionWithTheNewTable)
 
 TEST_F(ChannelOperations, ModifyingRenamesEverywhereAndKeepsWhatTheDialogDoesNotShow)
 {
-    modifyChannel(root(), 0, AnalogInputSettings{QStringLiteral("Effort"), 500, 2, 3, QStringLiteral("kg")});
+    modifyChannel(root(), 0, AnalogInputSettings{QStringLiteral("Effort"), 500, 2, 3, QStringLiteral("kg")}, configuration());
     const TXMLEANType c = root().EAN().Items(0);
     EXPECT_EQ(c.NOM(), QStringLiteral("Effort"));
     EXPECT_EQ(c.UMAX(), 50);
@@ -154,33 +156,33 @@ TEST_F(ChannelOperations, ModifyingRenamesEverywhereAndKeepsWhatTheDialogDoesNot
     EXPECT_EQ(lines(0, 1, false, CodeSection::CODE), QStringLiteral("A = Effort * (1) + (0)"));
 
     modifyChannel(root(), 0, InternalChannelSettings{QStringLiteral("A"), QStringLiteral("PUR"), 250, 1,
-                                                     QStringLiteral("Flottant"), false});
+                                                     QStringLiteral("Flottant"), false}, configuration());
     EXPECT_EQ(root().CANINT().Items(0).VALEUR(), 2.5);
 }
 
 TEST_F(ChannelOperations, AnArrayThatGrowsMovesTheNextChannelInEveryStoredCode)
 {
-    addChannel(root(), AnalogOutputSettings{QStringLiteral("SAN2"), 1000, 2}); // expands everything once
+    addChannel(root(), AnalogOutputSettings{QStringLiteral("SAN2"), 1000, 2}, configuration()); // expands everything once
     ASSERT_TRUE(lines(0, 2, false, CodeSection::VAR).contains(QStringLiteral("#DEFINE B_TAB DATA_6")));
 
     // A grows to three elements: B moves from 6 to 9 although the rename
     // only touches the functions bound to A.
     modifyChannel(root(), 0, InternalChannelSettings{QStringLiteral("A"), QStringLiteral("PUR"), 1000, 3,
-                                                     QStringLiteral("Flottant"), false});
+                                                     QStringLiteral("Flottant"), false}, configuration());
     EXPECT_TRUE(lines(0, 2, false, CodeSection::VAR).contains(QStringLiteral("#DEFINE B_TAB DATA_9")))
         << lines(0, 2, false, CodeSection::VAR).toStdString();
 }
 
 TEST_F(ChannelOperations, AChannelPlayedByAStimulusIsNotDeleted)
 {
-    const DeletionResult refused = deleteChannel(root(), ChannelKind::AnalogOutput, 0);
+    const DeletionResult refused = deleteChannel(root(), ChannelKind::AnalogOutput, 0, configuration());
     EXPECT_FALSE(refused.deleted);
     EXPECT_EQ(refused.messages.size(), 2);
     EXPECT_EQ(root().SAN().Count(), 1);
     EXPECT_FALSE(protocol->isModified());
 
     // Digital outputs are deleted without the check, even when played.
-    const DeletionResult deleted = deleteChannel(root(), ChannelKind::DigitalOutput, 0);
+    const DeletionResult deleted = deleteChannel(root(), ChannelKind::DigitalOutput, 0, configuration());
     EXPECT_TRUE(deleted.deleted);
     EXPECT_EQ(root().SNUM().Count(), 0);
     EXPECT_EQ(function(0, 0).SORTIE().Count(), 0);
@@ -189,7 +191,7 @@ TEST_F(ChannelOperations, AChannelPlayedByAStimulusIsNotDeleted)
 
 TEST_F(ChannelOperations, DeletingAnInputRemovesItsBindingsAndListEntries)
 {
-    deleteChannel(root(), ChannelKind::Internal, 1); // B, transferred and recorded
+    deleteChannel(root(), ChannelKind::Internal, 1, configuration()); // B, transferred and recorded
     EXPECT_EQ(root().CANINT().Count(), 1);
     EXPECT_EQ(function(0, 2).SORTIE().Count(), 0);
     EXPECT_EQ(root().ST().Items(0).LISTECANAUXENREG().Count(), 0);
@@ -197,12 +199,12 @@ TEST_F(ChannelOperations, DeletingAnInputRemovesItsBindingsAndListEntries)
 
 TEST_F(ChannelOperations, TheDigitalFrequencyReachesTheCodeOfDigitalChannels)
 {
-    setDigitalFrequency(root(), 500);
+    setDigitalFrequency(root(), 500, configuration());
     EXPECT_EQ(root().CTRLESNUM().FE(), 500);
     // The stimulus plays Led every 2 events now.
     EXPECT_TRUE(lines(1, 0, false, CodeSection::LOWINIT).contains(QStringLiteral("Transfert_Led = 2")))
         << lines(1, 0, false, CodeSection::LOWINIT).toStdString();
-    EXPECT_THROW(setDigitalFrequency(root(), 0), Error);
+    EXPECT_THROW(setDigitalFrequency(root(), 0, configuration()), Error);
 }
 
 TEST_F(ChannelOperations, DialogSettingsReadBack)

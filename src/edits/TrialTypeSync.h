@@ -10,11 +10,16 @@ namespace tavilo::document {
 class TXMLROOTType;
 }
 
-namespace tavilo::hardware {
+namespace tavilo::settings {
+struct Configuration;
+}
+
+namespace tavilo::edits {
 
 // The table before a change, when it could be built (a document being
 // repaired may not yield one).
-std::optional<TInfoCanaux> tableBeforeChange(const document::TXMLROOTType &root);
+std::optional<hardware::TInfoCanaux> tableBeforeChange(const document::TXMLROOTType &root,
+                                                       const settings::Configuration &configuration);
 
 // Keeps the trial types consistent after a channel change already written
 // to the document: builds a fresh channel table and renames `oldName` to
@@ -23,11 +28,13 @@ std::optional<TInfoCanaux> tableBeforeChange(const document::TXMLROOTType &root)
 // channel was added or removed; when the change moved the data index of any
 // other channel (an internal array that grew, a serial port written after
 // another), every block and function is expanded again as well, so that no
-// stored code keeps a stale DATA_ or PAR_ number.
-void renameInTrialTypes(const document::TXMLROOTType &root, const std::optional<TInfoCanaux> &before,
-                        const QString &oldName, const QString &newName, const QString &deviceType = {});
+// stored code keeps a stale DATA_ or PAR_ number. The table, the function
+// library and the system type come from `configuration`.
+void renameInTrialTypes(const document::TXMLROOTType &root, const std::optional<hardware::TInfoCanaux> &before,
+                        const QString &oldName, const QString &newName,
+                        const settings::Configuration &configuration, const QString &deviceType = {});
 
 // Whether a channel present in both tables changed its data index.
-bool dataIndicesMoved(const TInfoCanaux &before, const TInfoCanaux &after);
+bool dataIndicesMoved(const hardware::TInfoCanaux &before, const hardware::TInfoCanaux &after);
 
-} // namespace tavilo::hardware
+} // namespace tavilo::edits

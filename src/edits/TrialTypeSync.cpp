@@ -1,16 +1,21 @@
-#include "hardware/TrialTypeSync.h"
+#include "edits/TrialTypeSync.h"
 
 #include "codegen/DescriptionFile.h"
 #include "codegen/TrialTypeExpansion.h"
 #include "document/XMLClasses.h"
-#include "shell/Configuration.h"
+#include "edits/ChannelRenaming.h"
+#include "hardware/ChannelTable.h"
+#include "platform/Error.h"
 
-namespace tavilo::hardware {
+namespace tavilo::edits {
 
-std::optional<TInfoCanaux> tableBeforeChange(const document::TXMLROOTType &root)
+using hardware::TInfoCanaux;
+
+std::optional<TInfoCanaux> tableBeforeChange(const document::TXMLROOTType &root,
+                                             const settings::Configuration &configuration)
 {
     try {
-        return root.BuildChannelTable();
+        return hardware::BuildChannelTable(root, configuration);
     } catch (const Error &) {
         return std::nullopt;
     }
@@ -29,17 +34,19 @@ bool dataIndicesMoved(const TInfoCanaux &before, const TInfoCanaux &after)
 }
 
 void renameInTrialTypes(const document::TXMLROOTType &root, const std::optional<TInfoCanaux> &before,
-                        const QString &oldName, const QString &newName, const QString &deviceType)
+                        const QString &oldName, const QString &newName,
+                        const settings::Configuration &configuration, const QString &deviceType)
 {
-    const TInfoCanaux table = root.BuildChannelTable();
+    const TInfoCanaux table = hardware::BuildChannelTable(root, configuration);
+    const codegen::ExpansionSettings settings = codegen::expansionSettings(configuration);
     codegen::DescriptionCache cache;
-    root.ST().RenameChannel(oldName, newName, table, deviceType, &cache);
+    RenameChannel(root.ST(), oldName, newName, table, settings, deviceType, &cache);
 
     // A channel added or removed already expanded every function again.
     const bool everythingExpanded =
         oldName.isEmpty() != newName.isEmpty() && (deviceType.isEmpty() || newName.isEmpty());
     if (!everythingExpanded && (!before || dataIndicesMoved(*before, table)))
-        codegen::expandAllTrialTypes(root, shell::programConfiguration().RepFichiersInf, table, cache);
+        codegen::expandAllTrialTypes(root, settings, table, cache);
 }
 
-} // namespace tavilo::hardware
+} // namespace tavilo::edits

@@ -6,7 +6,7 @@ namespace tavilo::document {
 class TXMLFONCTIONType;
 }
 
-namespace tavilo::description {
+namespace tavilo::codegen {
 
 // The positional number of a function within its trial type, which keeps the
 // names its code declares apart from those of other functions: its place
@@ -21,4 +21,4 @@ namespace tavilo::description {
 // written.
 qint64 functionNumber(const document::TXMLFONCTIONType &function);
 
-} // namespace tavilo::description
+} // namespace tavilo::codegen

@@ -15,22 +15,24 @@
 // being added): it matches nothing, since an empty binding means "no
 // channel" and must stay unbound; the code is still expanded again.
 
+#include "edits/ChannelRenaming.h"
+
+#include "codegen/BlockCode.h"
 #include "codegen/DescriptionFile.h"
-#include "description/FunctionNumber.h"
-#include "document/XMLClasses.h"
-#include "hardware/InfoCanaux.h"
+#include "codegen/FunctionNumber.h"
 #include "hardware/SerialSensors.h"
-#include "shell/Configuration.h"
 
 #include <QSet>
 
 #include <optional>
 
-namespace tavilo::document {
+namespace tavilo::edits {
+
+using namespace document;
+using codegen::DescriptionCache;
+using codegen::ExpansionSettings;
 
 namespace {
-
-using codegen::DescriptionCache;
 
 struct Replacement
 {
@@ -98,15 +100,15 @@ void replaceInBlock(TXMLBLOCType block, const Replacement &r, PendingExpansion &
 
 // Every block's label and code, and the pending functions, in document order.
 void expandBlock(TXMLBLOCType block, const PendingExpansion &pending, const hardware::TInfoCanaux &table,
-                 const QString &directory, DescriptionCache &cache)
+                 const ExpansionSettings &settings, DescriptionCache &cache)
 {
-    block.ExpandBlockCode();
+    codegen::ExpandBlockCode(block);
     for (TXMLFONCTIONType function : block.FONCTION()) {
         if (pending.contains(function))
-            function.ExpandFunctionCode(description::functionNumber(function), directory, table, &cache);
+            codegen::ExpandFunctionCode(function, codegen::functionNumber(function), settings, table, &cache);
     }
     for (TXMLBLOCType nested : block.BLOC())
-        expandBlock(nested, pending, table, directory, cache);
+        expandBlock(nested, pending, table, settings, cache);
 }
 
 // The first item naming the channel only: a list names a channel once.
@@ -143,7 +145,8 @@ void replaceInGraph(const TXMLListeGraphesType &graph, const Replacement &r)
 }
 
 void replaceInTrialType(TXMLSTType trialType, const QList<Replacement> &replacements,
-                        const hardware::TInfoCanaux &table, DescriptionCache *cache)
+                        const hardware::TInfoCanaux &table, const ExpansionSettings &settings,
+                        DescriptionCache *cache)
 {
     PendingExpansion pending;
     for (const Replacement &r : replacements) {
@@ -158,32 +161,32 @@ void replaceInTrialType(TXMLSTType trialType, const QList<Replacement> &replacem
     }
     std::optional<DescriptionCache> own;
     DescriptionCache &run = cache ? *cache : own.emplace();
-    const QString directory = shell::programConfiguration().RepFichiersInf;
     for (TXMLBLOCType block : trialType.BLOC())
-        expandBlock(block, pending, table, directory, run);
+        expandBlock(block, pending, table, settings, run);
 }
 
 } // namespace
 
-void TXMLBLOCType::ReplaceChannel(const QString &oldName, const QString &newName,
-                                  const hardware::TInfoCanaux &table, DescriptionCache *cache)
+void ReplaceChannel(TXMLBLOCType block, const QString &oldName, const QString &newName,
+                    const hardware::TInfoCanaux &table, const ExpansionSettings &settings,
+                    DescriptionCache *cache)
 {
     PendingExpansion pending;
-    replaceInBlock(*this, {oldName, newName}, pending);
+    replaceInBlock(block, {oldName, newName}, pending);
     std::optional<DescriptionCache> own;
-    expandBlock(*this, pending, table, shell::programConfiguration().RepFichiersInf,
-                cache ? *cache : own.emplace());
+    expandBlock(block, pending, table, settings, cache ? *cache : own.emplace());
 }
 
-void TXMLSTType::ReplaceChannel(const QString &oldName, const QString &newName,
-                                const hardware::TInfoCanaux &table, DescriptionCache *cache)
+void ReplaceChannel(TXMLSTType trialType, const QString &oldName, const QString &newName,
+                    const hardware::TInfoCanaux &table, const ExpansionSettings &settings,
+                    DescriptionCache *cache)
 {
-    replaceInTrialType(*this, {{oldName, newName}}, table, cache);
+    replaceInTrialType(trialType, {{oldName, newName}}, table, settings, cache);
 }
 
-void TXMLSTTypeList::RenameChannel(const QString &oldName, const QString &newName,
-                                   const hardware::TInfoCanaux &table, const QString &deviceType,
-                                   DescriptionCache *cache)
+void RenameChannel(const TXMLSTTypeList &trialTypes, const QString &oldName, const QString &newName,
+                   const hardware::TInfoCanaux &table, const ExpansionSettings &settings,
+                   const QString &deviceType, DescriptionCache *cache)
 {
     QList<Replacement> replacements;
     if (deviceType.isEmpty()) {
@@ -194,8 +197,8 @@ void TXMLSTTypeList::RenameChannel(const QString &oldName, const QString &newNam
     }
     std::optional<DescriptionCache> own;
     DescriptionCache &run = cache ? *cache : own.emplace();
-    for (TXMLSTType trialType : *this)
-        replaceInTrialType(trialType, replacements, table, &run);
+    for (TXMLSTType trialType : trialTypes)
+        replaceInTrialType(trialType, replacements, table, settings, &run);
 }
 
-} // namespace tavilo::document
+} // namespace tavilo::edits

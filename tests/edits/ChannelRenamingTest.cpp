@@ -4,7 +4,8 @@
 #include "support/TestDocument.h"
 
 #include "codegen/DescriptionFile.h"
-#include "hardware/InfoCanaux.h"
+#include "edits/ChannelRenaming.h"
+#include "hardware/ChannelTable.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -84,8 +85,9 @@ protected:
     }
     void rename(const QString &from, const QString &to, const QString &device = {})
     {
-        protocol->root().ST().RenameChannel(from, to, hardware::TInfoCanaux(), device);
+        edits::RenameChannel(protocol->root().ST(), from, to, hardware::TInfoCanaux(), settings(), device);
     }
+    codegen::ExpansionSettings settings() { return codegen::expansionSettings(configuration()); }
 
     std::unique_ptr<ProtocolDocument> protocol;
 };
@@ -210,18 +212,18 @@ TEST_F(ChannelRenaming, EveryExpansionOfARenameGoesThroughTheCacheOfTheRun)
     file.close();
 
     codegen::DescriptionCache cache;
-    protocol->root().ST().RenameChannel(QString(), QStringLiteral("NEW"), hardware::TInfoCanaux(), QString(),
-                                        &cache);
+    edits::RenameChannel(protocol->root().ST(), QString(), QStringLiteral("NEW"), hardware::TInfoCanaux(),
+                         settings(), QString(), &cache);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("[CONFIG]\nCODE=1\n[CODE]\nC1=changed\n");
     file.flush(); // a later flush would set the time again
     ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
     file.close();
 
-    protocol->root().ST().RenameChannel(QString(), QStringLiteral("NEW"), hardware::TInfoCanaux(), QString(),
-                                        &cache);
+    edits::RenameChannel(protocol->root().ST(), QString(), QStringLiteral("NEW"), hardware::TInfoCanaux(),
+                         settings(), QString(), &cache);
     EXPECT_EQ(code(0), QStringLiteral("B = A * (2) + (1)"));
-    protocol->root().ST().RenameChannel(QString(), QStringLiteral("NEW"), hardware::TInfoCanaux());
+    edits::RenameChannel(protocol->root().ST(), QString(), QStringLiteral("NEW"), hardware::TInfoCanaux(), settings());
     EXPECT_EQ(code(0), QStringLiteral("changed"));
 }
 
@@ -236,7 +238,8 @@ TEST_F(ChannelRenaming, ATransferredChannelKeepsItsRecordingEntryWhenRenamed)
       <GRAPHES GENRE="Oscillo" TEMPSVISU="1" ECHELLEYAUTO="1" YMIN="0" YMAX="1" ECHELLEXAUTO="1" XMIN="0" XMAX="1">
         <COURBES NOMCANALORDO="A" NOMCANALABSC="temps" COLOR="1" />
       </GRAPHES></ST>)xml"));
-    protocol->root().ST().RenameChannel(QStringLiteral("A"), QStringLiteral("Z"), protocol->root().BuildChannelTable());
+    edits::RenameChannel(protocol->root().ST(), QStringLiteral("A"), QStringLiteral("Z"),
+                         hardware::BuildChannelTable(protocol->root(), configuration()), settings());
     EXPECT_EQ(names(trialType().LISTECANAUXENREG()), QStringList{"Z"});
     EXPECT_EQ(names(trialType().LISTECANAUXVISU()), QStringList{"Z"});
     EXPECT_EQ(curves(0), QStringList{"Z/temps"});

@@ -3,10 +3,12 @@
 
 #include "support/TestDocument.h"
 
+#include "edits/SerialPortEdits.h"
 #include "hardware/SerialPortOperations.h"
 
 using namespace tavilo;
 using namespace tavilo::document;
+using namespace tavilo::edits;
 using namespace tavilo::hardware;
 using testsupport::documentWith;
 using testsupport::loadXml;
@@ -71,7 +73,7 @@ protected:
 
 TEST_F(SerialPortOperations, ApplyingWritesTheWholePortAndRenamesItsChannels)
 {
-    applySerialPort(root(), 1, polhemus(QStringLiteral("HEAD"), 2));
+    applySerialPort(root(), 1, polhemus(QStringLiteral("HEAD"), 2), configuration());
 
     ASSERT_EQ(root().PSERIE().Count(), 2);
     const TXMLPSERIEType port = root().PSERIE().Items(1);
@@ -96,11 +98,11 @@ TEST_F(SerialPortOperations, ApplyingWritesTheWholePortAndRenamesItsChannels)
 TEST_F(SerialPortOperations, ThePortWrittenLastMovesTheOtherPortsDataIndices)
 {
     // SummaGrid rows follow the seven Polhemus rows at first...
-    applySerialPort(root(), 2, serialPortSettings(root(), 2).value());
+    applySerialPort(root(), 2, serialPortSettings(root(), 2).value(), configuration());
     ASSERT_TRUE(transferDeclarations().contains(QStringLiteral("#DEFINE SG_X_TAB DATA_8")))
         << transferDeclarations().toStdString();
     // ...and come first once port 1 is written again after them.
-    applySerialPort(root(), 1, polhemus(QStringLiteral("PS1"), 1));
+    applySerialPort(root(), 1, polhemus(QStringLiteral("PS1"), 1), configuration());
     EXPECT_TRUE(transferDeclarations().contains(QStringLiteral("#DEFINE SG_X_TAB DATA_1")));
     EXPECT_TRUE(transferDeclarations().contains(QStringLiteral("#DEFINE PS1_C1_X_TAB DATA_7")));
     EXPECT_EQ(recorded(), (QStringList{"PS1_C1_X", "PS1_TEMPS", "SG_X"}));
@@ -110,17 +112,17 @@ TEST_F(SerialPortOperations, InvalidSettingsKeepTheFormerPort)
 {
     SerialPortSettings settings = polhemus(QStringLiteral("HEAD"), 1);
     settings.frequency = 0;
-    EXPECT_THROW(applySerialPort(root(), 1, settings), Error);
+    EXPECT_THROW(applySerialPort(root(), 1, settings, configuration()), Error);
     settings = polhemus(QStringLiteral("HEAD"), 5);
-    EXPECT_THROW(applySerialPort(root(), 1, settings), Error);
-    EXPECT_THROW(applySerialPort(root(), 3, polhemus(QStringLiteral("HEAD"), 1)), Error);
+    EXPECT_THROW(applySerialPort(root(), 1, settings, configuration()), Error);
+    EXPECT_THROW(applySerialPort(root(), 3, polhemus(QStringLiteral("HEAD"), 1), configuration()), Error);
     EXPECT_EQ(root().PSERIE().Items(0).NOM(), QStringLiteral("PS1"));
     EXPECT_EQ(recorded().first(), QStringLiteral("PS1_C1_X"));
 }
 
 TEST_F(SerialPortOperations, ReleasingAPortRemovesEveryReferenceToItsChannels)
 {
-    releaseSerialPort(root(), 1);
+    releaseSerialPort(root(), 1, configuration());
     ASSERT_EQ(root().PSERIE().Count(), 1);
     EXPECT_EQ(recorded(), QStringList{"SG_X"});
     // Its only curve went, and the transfer expanded again drops the empty graph.
@@ -129,7 +131,7 @@ TEST_F(SerialPortOperations, ReleasingAPortRemovesEveryReferenceToItsChannels)
     EXPECT_EQ(transferDeclarations().count(QStringLiteral("#DEFINE")), 1);
     EXPECT_TRUE(transferDeclarations().contains(QStringLiteral("#DEFINE SG_X_TAB DATA_1")));
 
-    releaseSerialPort(root(), 1); // not used any more: nothing happens
+    releaseSerialPort(root(), 1, configuration()); // not used any more: nothing happens
     EXPECT_EQ(root().PSERIE().Count(), 1);
     EXPECT_FALSE(serialPortSettings(root(), 1));
 }

@@ -1,10 +1,10 @@
-#include "description/FunctionNumber.h"
+#include "codegen/FunctionNumber.h"
 
 #include "document/XMLClasses.h"
 
 #include <cstring>
 
-namespace tavilo::description {
+namespace tavilo::codegen {
 
 namespace {
 
@@ -52,4 +52,4 @@ qint64 functionNumber(const document::TXMLFONCTIONType &function)
     return number;
 }
 
-} // namespace tavilo::description
+} // namespace tavilo::codegen
