@@ -22,6 +22,11 @@ public:
         questions << text;
         return answers.isEmpty() ? false : answers.dequeue();
     }
+    bool abortOrRetry(QWidget *, const QString &text) override
+    {
+        errors << text;
+        return aborts.isEmpty() ? true : aborts.dequeue();
+    }
     QString openFile(QWidget *, const QString &, const QString &, const QString &) override
     {
         return files.isEmpty() ? QString() : files.dequeue();
@@ -44,6 +49,8 @@ public:
     QStringList messages;  // every message shown, in order
     QStringList questions; // every Yes/No question asked
     QQueue<bool> answers;  // Yes (true) or No for the next questions; No when empty
+    QStringList errors;    // every Abort/Retry error shown
+    QQueue<bool> aborts;   // Abort (true) or Retry for the next errors; Abort when empty
     QQueue<QString> files; // paths chosen in the next file or folder dialogs
     QQueue<QColor> colours; // colours chosen in the next colour choosers; cancelled when empty
 };

@@ -1,5 +1,5 @@
-// The one place where the main window's frames are chosen. A page that is
-// built replaces its placeholder here; nothing else in the shell changes.
+// The one place where the main window's frames are chosen: each subsystem's
+// page is plugged in here; nothing else in the shell changes.
 
 #include "shell/ui/ProgramPages.h"
 
@@ -12,22 +12,13 @@
 #include "inspection/ui/InspectFrame.h"
 #include "organisation/ui/OrgaFrame.h"
 #include "shell/Configuration.h"
-#include "shell/ui/PlaceholderPage.h"
+#include "simulation/ui/SimulFrame.h"
 #include "stimuli/ui/EditStimulusFunction.h"
 
 #include <QEventLoop>
 #include <QPointer>
 
 namespace tavilo::shell {
-
-namespace {
-
-PageFactories::Factory placeholder(const QString &title)
-{
-    return [title](QWidget *parent) { return new PlaceholderPage(title, parent); };
-}
-
-} // namespace
 
 PageFactories programPages()
 {
@@ -43,7 +34,7 @@ PageFactories programPages()
     };
     pages.description = [editors](QWidget *parent) { return new description::DescriptFrame(editors, parent); };
     pages.organisation = [](QWidget *parent) { return new organisation::OrgaFrame(parent); };
-    pages.simulation = placeholder(QStringLiteral("Simulation"));
+    pages.simulation = [](QWidget *parent) { return new simulation::SimulFrame(parent); };
     pages.executionOptions = [](QWidget *parent) { return new execoptions::OptionsExecFrame(parent); };
     pages.execution = [](QWidget *parent) {
         auto *page = new codegen::TExecFrame(parent);

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace tavilo::shell {
@@ -39,6 +40,14 @@ bool UserPrompts::confirm(QWidget *parent, const QString &text, MessageKind kind
 {
     QMessageBox box(iconFor(kind), kTitle, text, QMessageBox::Yes | QMessageBox::No, parent);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool UserPrompts::abortOrRetry(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Abort | QMessageBox::Retry, parent);
+    box.button(QMessageBox::Abort)->setText(QStringLiteral("Abandonner"));
+    box.button(QMessageBox::Retry)->setText(QStringLiteral("Recommencer"));
+    return box.exec() != QMessageBox::Retry;
 }
 
 QString UserPrompts::openFile(QWidget *parent, const QString &title, const QString &directory,

@@ -20,6 +20,8 @@ public:
     virtual void message(QWidget *parent, const QString &text, MessageKind kind);
     // A question with Yes and No; true for Yes.
     virtual bool confirm(QWidget *parent, const QString &text, MessageKind kind);
+    // An error with Abort and Retry buttons; true for Abort.
+    virtual bool abortOrRetry(QWidget *parent, const QString &text);
     // File and folder choices; an empty text when the user cancelled.
     // `filter` is written "Fichier Tavilo|*.tvl" (description|patterns).
     virtual QString openFile(QWidget *parent, const QString &title, const QString &directory,
