@@ -1,6 +1,7 @@
 #include "document/ProtocolDocument.h"
 
 #include "platform/FileError.h"
+#include "platform/SystemErrors.h"
 #include "platform/TextFile.h"
 
 #include <QBuffer>
@@ -149,7 +150,8 @@ public:
                     .arg(m_failureLine));
         }
         if (m_failed)
-            throw platform::FileError(QStringLiteral("Erreur d'écriture : %1").arg(m_device.errorString()));
+            throw platform::FileError(QStringLiteral("Erreur d'écriture : %1")
+                                          .arg(platform::frenchSystemError(m_device.errorString())));
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/FileError.h"
+#include "platform/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,7 @@ QByteArray readFileBytes(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw FileError(QStringLiteral("Impossible de lire \"%1\" : %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+                            .arg(QDir::toNativeSeparators(path), frenchSystemError(file.errorString())));
     }
     // One exact-size read: the text of a large document is read once and
     // parsed in place, so no spare copy or capacity is wanted.
@@ -38,7 +39,7 @@ void writeFileWith(const QString &path, const std::function<void(QIODevice &)> &
 {
     QSaveFile file(path);
     const auto fail = [&] {
-        const QString reason = file.errorString();
+        const QString reason = frenchSystemError(file.errorString());
         file.cancelWriting();
         throw FileError(QStringLiteral("Impossible d'enregistrer \"%1\" : %2")
                             .arg(QDir::toNativeSeparators(path), reason));
@@ -58,7 +59,7 @@ void writeFileBytes(const QString &path, const QByteArray &bytes)
     writeFileWith(path, [&](QIODevice &device) {
         if (device.write(bytes) != bytes.size())
             throw FileError(QStringLiteral("Impossible d'enregistrer \"%1\" : %2")
-                                .arg(QDir::toNativeSeparators(path), device.errorString()));
+                                .arg(QDir::toNativeSeparators(path), frenchSystemError(device.errorString())));
     });
 }
 
