@@ -9,6 +9,7 @@
 #include "shell/ui/TrialTypeChecklist.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -24,6 +25,20 @@ namespace {
 const QColor kHardwareColour(226, 234, 244);
 const QColor kDescriptionColour(232, 242, 226);
 const QColor kOrganisationColour(255, 238, 221);
+
+// A page scrolls inside its place when the window is smaller than the page
+// would like: the window keeps the size the user gave it, whatever a page
+// holds (a wide tab, a long list of controls), and the help panel takes its
+// width from the pages rather than widening the window.
+QScrollArea *scrolling(QWidget *content, QWidget *parent)
+{
+    auto *area = new QScrollArea(parent);
+    area->setObjectName(QStringLiteral("PageScrollArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    return area;
+}
 
 } // namespace
 
@@ -41,15 +56,15 @@ PageArea::PageArea(const PageFactories &factories, QWidget *parent)
     m_frames.append({PageId::Summary, m_summary, m_summary});
     m_pageControl->addTab(m_summary, QStringLiteral("Informations (F1)"));
     m_pageControl->addTab(buildProtocolPage(factories), QStringLiteral("Protocole"));
-    m_pageControl->addTab(addFrame(PageId::Simulation, factories.simulation, nullptr, "SimulFrame"),
-                          QStringLiteral("Simulation (F5)"));
-    m_pageControl->addTab(addFrame(PageId::ExecutionOptions, factories.executionOptions, nullptr,
-                                   "OptionsExecFrame"),
-                          QStringLiteral("Options d'execution (F6)"));
-    m_pageControl->addTab(addFrame(PageId::Execution, factories.execution, nullptr, "ExecFrame"),
-                          QStringLiteral("Exécution (F7)"));
-    m_pageControl->addTab(addFrame(PageId::Inspection, factories.inspection, nullptr, "InspectFrame"),
-                          QStringLiteral("Inspection des données (F8)"));
+    const auto addPage = [this](PageId id, const PageFactories::Factory &factory, const char *objectName,
+                                const QString &caption) {
+        m_pageControl->addTab(scrolling(addFrame(id, factory, nullptr, objectName), m_pageControl), caption);
+    };
+    addPage(PageId::Simulation, factories.simulation, "SimulFrame", QStringLiteral("Simulation (F5)"));
+    addPage(PageId::ExecutionOptions, factories.executionOptions, "OptionsExecFrame",
+            QStringLiteral("Options d'execution (F6)"));
+    addPage(PageId::Execution, factories.execution, "ExecFrame", QStringLiteral("Exécution (F7)"));
+    addPage(PageId::Inspection, factories.inspection, "InspectFrame", QStringLiteral("Inspection des données (F8)"));
 
     m_closedHint->setText(QStringLiteral("Aucun protocole ouvert.\n"
                                          "« Nouveau » (Ctrl+N) en crée un, « Ouvrir ... » (Ctrl+O) "
@@ -93,7 +108,7 @@ QWidget *PageArea::subPage(const QColor &colour)
     page->setPalette(palette);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_protocolStack->addWidget(page);
+    m_protocolStack->addWidget(scrolling(page, m_protocolStack));
     return page;
 }
 

@@ -542,9 +542,11 @@ void TTaviForm::showHelpPage(int page)
     }
     m_helpFrame->view()->showPage(page);
     if (!m_helpFrame->isVisible()) {
+        // The panel takes its width from the pages: the window keeps its size.
+        const int total = m_splitter->width();
+        const int help = std::max(std::min(THelpFrame::kWidth, total * 2 / 5), m_helpFrame->minimumSizeHint().width());
         m_helpFrame->show();
-        const int total = std::max(m_splitter->width(), THelpFrame::kWidth + 200);
-        m_splitter->setSizes({total - THelpFrame::kWidth, THelpFrame::kWidth});
+        m_splitter->setSizes({std::max(total - help, 0), help});
     }
 }
 
