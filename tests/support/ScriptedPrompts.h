@@ -22,13 +22,15 @@ public:
         questions << text;
         return answers.isEmpty() ? false : answers.dequeue();
     }
-    QString openFile(QWidget *, const QString &, const QString &, const QString &) override
+    QString openFile(QWidget *, const QString &, const QString &start, const QString &) override
     {
+        starts << start;
         return files.isEmpty() ? QString() : files.dequeue();
     }
-    QString saveFile(QWidget *, const QString &, const QString &, const QString &,
+    QString saveFile(QWidget *, const QString &, const QString &start, const QString &,
                      const QString &) override
     {
+        starts << start;
         return files.isEmpty() ? QString() : files.dequeue();
     }
     QString directory(QWidget *, const QString &, const QString &) override
@@ -40,6 +42,7 @@ public:
     QStringList questions; // every Yes/No question asked
     QQueue<bool> answers;  // Yes (true) or No for the next questions; No when empty
     QQueue<QString> files; // paths chosen in the next file or folder dialogs
+    QStringList starts;    // where each file dialog started (folder or proposed file)
 };
 
 } // namespace tavilo::test

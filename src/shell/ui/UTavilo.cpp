@@ -260,7 +260,7 @@ void TTaviForm::openWithDialog()
 {
     if (m_open)
         return;
-    const QString path = prompts().openFile(this, QStringLiteral("Ouvrir"), programConfiguration().RepManips, kFilter);
+    const QString path = prompts().openFile(this, QStringLiteral("Ouvrir"), experimentsDirectory(), kFilter);
     if (!path.isEmpty())
         openByPath(path);
 }
@@ -304,10 +304,14 @@ bool TTaviForm::saveDocumentAs()
 {
     if (!m_open)
         return false;
-    QString path = prompts().saveFile(this, QStringLiteral("Enregistrer sous"), programConfiguration().RepManips,
-                                      kSaveFilter, QStringLiteral("tvl"));
+    QString path = prompts().saveFile(this, QStringLiteral("Enregistrer sous"), experimentsDirectory(), kSaveFilter,
+                                      QStringLiteral("tvl"));
     if (path.isEmpty())
         return false;
+    if (QFileInfo(path).fileName().isEmpty() || QFileInfo(path).isDir()) {
+        warn(this, QStringLiteral("Donnez un nom au fichier du protocole."));
+        return false;
+    }
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".tvl");
     {
@@ -548,6 +552,18 @@ void TTaviForm::showHelpPage(int page)
         m_helpFrame->show();
         m_splitter->setSizes({std::max(total - help, 0), help});
     }
+}
+
+QString TTaviForm::experimentsDirectory()
+{
+    // On a fresh configuration the experiments folder does not exist yet:
+    // the first save goes into it rather than wherever the dialog starts.
+    const QString directory = programConfiguration().RepManips;
+    if (!directory.isEmpty() && !QFileInfo(directory).isDir() && !QDir().mkpath(directory)) {
+        statusBar()->showMessage(
+            QStringLiteral("Impossible de créer le répertoire des manips \"%1\"").arg(QDir::toNativeSeparators(directory)));
+    }
+    return directory;
 }
 
 void TTaviForm::rememberRecentFile(const QString &path)

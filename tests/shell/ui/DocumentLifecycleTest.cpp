@@ -10,6 +10,8 @@
 #include "shell/ui/UTavilo.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -56,6 +58,9 @@ private Q_SLOTS:
     void commandLine_data();
     void commandLine();
     void newDocumentAsksForANameOnceThenSavesSilently();
+    void firstSaveGoesIntoAFreshExperimentsDirectory();
+    void saveDialogStartsInTheFolderWithoutNamingTheFileAfterIt_data();
+    void saveDialogStartsInTheFolderWithoutNamingTheFileAfterIt();
     void openingShowsTheProtocolAndItsSummary();
     void closingAModifiedDocumentSavesWithoutAsking();
     void failedSaveKeepsTheDocumentModifiedAndTheFileIntact_data();
@@ -153,6 +158,62 @@ void DocumentLifecycleTest::newDocumentAsksForANameOnceThenSavesSilently()
     QVERIFY(fileBytes(saved).contains("NOM=\"Seconde\""));
     QVERIFY(!currentDocument().isModified());
     QVERIFY(workspace.prompts.messages.isEmpty());
+}
+
+void DocumentLifecycleTest::firstSaveGoesIntoAFreshExperimentsDirectory()
+{
+    test::Workspace workspace;
+    const QString fresh = workspace.root() + QStringLiteral("MANIPS2/");
+    programConfiguration().RepManips = fresh;
+    TTaviForm form;
+    action(form, "NouveauAction")->trigger();
+    setExperimentName(QStringLiteral("Première"));
+    tick(form);
+
+    const QString saved = fresh + QStringLiteral("Premiere.tvl");
+    workspace.prompts.files.enqueue(saved);
+    action(form, "EnregistrerAction")->trigger();
+    QCOMPARE(workspace.prompts.starts, QStringList{fresh}); // the dialog started in it
+    QVERIFY(QFileInfo(fresh).isDir());
+    QVERIFY(fileBytes(saved).contains("NOM=\"Première\""));
+    QCOMPARE(currentDocument().fileName(), saved);
+    QVERIFY(workspace.prompts.messages.isEmpty());
+}
+
+void DocumentLifecycleTest::saveDialogStartsInTheFolderWithoutNamingTheFileAfterIt_data()
+{
+    QTest::addColumn<QString>("proposed"); // relative to the workspace's root
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("existing folder") << "manips/" << "manips" << "";
+    QTest::newRow("existing folder without separator") << "manips" << "manips" << "";
+    QTest::newRow("missing folder") << "MANIPS2/" << "" << "";
+    QTest::newRow("a file's path") << "manips/Reaction.tvl" << "manips" << "Reaction.tvl";
+}
+
+void DocumentLifecycleTest::saveDialogStartsInTheFolderWithoutNamingTheFileAfterIt()
+{
+    QFETCH(QString, proposed);
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    test::Workspace workspace;
+    setPrompts(nullptr); // the real dialog
+    QString shownFolder, shownName;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        shownFolder = dialog->directory().absolutePath();
+        shownName = child<QLineEdit>(dialog, "fileNameEdit")->text();
+        dialog->reject();
+    });
+    UserPrompts real;
+    QVERIFY(real.saveFile(nullptr, QStringLiteral("Enregistrer sous"), workspace.root() + proposed,
+                          QStringLiteral("Fichiers Tavilo|*.tvl"), QStringLiteral("tvl"))
+                .isEmpty());
+    if (!folder.isEmpty())
+        QCOMPARE(shownFolder, QDir(workspace.root() + folder).absolutePath());
+    QCOMPARE(shownName, name);
+    setPrompts(&workspace.prompts);
 }
 
 void DocumentLifecycleTest::openingShowsTheProtocolAndItsSummary()
