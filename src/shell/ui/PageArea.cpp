@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "shell/ui/DescriptionHooks.h"
 #include "shell/ui/DocumentPage.h"
+#include "shell/ui/HelpPages.h"
 #include "shell/ui/ProgramPages.h"
 #include "shell/ui/SummaryPage.h"
 #include "shell/ui/TabSetBar.h"
@@ -14,6 +15,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavilo::shell {
@@ -65,6 +67,14 @@ PageArea::PageArea(const PageFactories &factories, QWidget *parent)
             QStringLiteral("Options d'execution (F6)"));
     addPage(PageId::Execution, factories.execution, "ExecFrame", QStringLiteral("Exécution (F7)"));
     addPage(PageId::Inspection, factories.inspection, "InspectFrame", QStringLiteral("Inspection des données (F8)"));
+
+    // The help of the page on screen, whichever it is, from beside its tab.
+    QToolButton *help = makeHelpButton(m_pageControl);
+    help->setObjectName(QStringLiteral("PageHelpButton"));
+    help->setToolTip(QStringLiteral("Aide de cette page"));
+    m_pageControl->setCornerWidget(help, Qt::TopRightCorner);
+    connect(help, &QToolButton::clicked, this,
+            [this] { Q_EMIT ProgramEvents::instance().helpPageRequested(helpPageFor(shownPage())); });
 
     m_closedHint->setText(QStringLiteral("Aucun protocole ouvert.\n"
                                          "« Nouveau » (Ctrl+N) en crée un, « Ouvrir ... » (Ctrl+O) "

@@ -493,6 +493,12 @@ void TTaviForm::pageChanged()
     removeToolsMenu();
     if (!m_open)
         return;
+    // An open help panel or window follows the page being shown.
+    const int help = helpPageFor(m_pages->shownPage());
+    if (m_helpForm->isVisible())
+        m_helpForm->view()->showPage(help);
+    else if (!m_helpFrame->isHidden())
+        m_helpFrame->view()->showPage(help);
     refreshShownPage();
     if (m_pages->shownPage() != PageId::Description)
         return;
@@ -545,7 +551,7 @@ void TTaviForm::showHelpPage(int page)
         return;
     }
     m_helpFrame->view()->showPage(page);
-    if (!m_helpFrame->isVisible()) {
+    if (m_helpFrame->isHidden()) {
         // The panel takes its width from the pages: the window keeps its size.
         const int total = m_splitter->width();
         const int help = std::max(std::min(THelpFrame::kWidth, total * 2 / 5), m_helpFrame->minimumSizeHint().width());
