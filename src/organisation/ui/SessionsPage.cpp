@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "shell/CurrentDocument.h"
 #include "shell/ui/FadeIn.h"
+#include "shell/ui/RowKeys.h"
 #include "shell/ui/UserPrompts.h"
 
 #include <QHBoxLayout>
@@ -115,6 +116,7 @@ SessionsPage::SessionsPage(QWidget *parent)
             selectSession(row);
     });
     connect(m_sessions, &QTableWidget::cellDoubleClicked, this, &SessionsPage::modifySession);
+    shell::bindRowKeys(m_sessions, [this] { modifySession(); }, [this] { deleteSession(); });
     connect(m_sessions, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         sessionMenu()->popup(m_sessions->viewport()->mapToGlobal(at));
     });

@@ -275,6 +275,36 @@ private Q_SLOTS:
         QCOMPARE(root().SAN().Items(4).TAILLETAMPON(), 1000);
     }
 
+    void enterOpensTheSelectedChannelAndDeleteRemovesIt()
+    {
+        ChannelListPanel *inputs = list(ChannelKind::AnalogInput);
+        ChannelGrid *grid = inputs->grid();
+        int shown = 0;
+        QStringList opened; // the name each dialog opened with
+        channelEditor(m_frame.get())->setDialogRunner(answer<AnalogInputDialog>(
+            [&opened](AnalogInputDialog &d) {
+                auto *name = child<QLineEdit>(&d, "NomEdit");
+                opened << name->text();
+                name->setText(QStringLiteral("Appui"));
+                d.accept();
+            },
+            &shown));
+        QTest::keyClick(grid, Qt::Key_Return); // no channel selected: nothing opens
+        QCOMPARE(shown, 0);
+        grid->selectChannel(0);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(shown, 1);
+        QCOMPARE(root().EAN().Items(0).NOM(), QStringLiteral("Appui"));
+        QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(opened, (QStringList{"Force", "Appui"}));
+
+        test::ScriptedPrompts prompts;
+        grid->selectChannel(0);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(root().EAN().Count(), 0);
+        QCOMPARE(grid->rowCount(), 0);
+    }
+
     void deletingAnOutputPlayedByAStimulusIsRefused()
     {
         test::ScriptedPrompts prompts;

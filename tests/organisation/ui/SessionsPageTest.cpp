@@ -120,6 +120,24 @@ private Q_SLOTS:
         QCOMPARE(m_page->currentSession(), -1);
     }
 
+    void enterOpensTheSelectedSessionAndDeleteRemovesIt()
+    {
+        OrganisationGrid *sessions = sessionsGrid(m_page);
+        sessions->setCurrentCell(0, 0);
+        sessions->selectRow(0);
+        answerNextDialog<SessionDialog>([](SessionDialog *dialog) {
+            QCOMPARE(dialog->name(), QStringLiteral("S1"));
+            nameEdit(dialog)->setText(QStringLiteral("Matin"));
+        });
+        QTest::keyClick(sessions, Qt::Key_Return);
+        QCOMPARE(column(sessions, 0), QStringList{"Matin"});
+
+        sessions->selectRow(0);
+        QTest::keyClick(sessions, Qt::Key_Delete);
+        QCOMPARE(sessions->rowCount(), 0);
+        QCOMPARE(shell::currentDocument().root().SESSION().Count(), 0);
+    }
+
     void theTrialsMenuAppliesToTheSelectedRows()
     {
         sessionsGrid(m_page)->setCurrentCell(0, 0);
