@@ -106,6 +106,15 @@ QLineEdit *TOptionsForm::addDirectoryRow(QGridLayout *grid, int row, const QStri
     auto *field = new QLineEdit(this);
     field->setObjectName(QLatin1String(key) + QStringLiteral("Edit"));
     field->setReadOnly(readOnly);
+    if (readOnly) {
+        // Chosen with "..." only: the field looks like a label, not like
+        // something to type into.
+        QPalette colours = field->palette();
+        colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+        field->setPalette(colours);
+        field->setFocusPolicy(Qt::ClickFocus);
+        field->setToolTip(QStringLiteral("Choisissez le répertoire avec le bouton « ... »"));
+    }
     field->setMinimumWidth(360);
     auto *browse = new QToolButton(this);
     browse->setText(QStringLiteral("..."));

@@ -239,6 +239,7 @@ void TTaviForm::openByPath(const QString &path)
     loadAllPages();
     setDocumentTitle(path);
     goToPage(PageArea::ProtocolPage);
+    tellDone(QStringLiteral("Protocole ouvert : %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TTaviForm::newDocument()
@@ -254,6 +255,8 @@ void TTaviForm::newDocument()
     goToPage(PageArea::ProtocolPage);
     if (!prepared.notes.isEmpty())
         statusBar()->showMessage(QStringLiteral("Modèle non mis à jour : %1").arg(prepared.notes.join(QStringLiteral(" ; "))));
+    else
+        tellDone(QStringLiteral("Nouveau protocole créé à partir du modèle"));
 }
 
 void TTaviForm::openWithDialog()
@@ -297,6 +300,7 @@ bool TTaviForm::saveDocument()
     m_pages->summary()->refresh();
     refreshShownPage();
     updateCommandStates();
+    tellDone(QStringLiteral("Protocole enregistré : %1").arg(QDir::toNativeSeparators(document.fileName())));
     return true;
 }
 
@@ -326,6 +330,7 @@ bool TTaviForm::saveDocumentAs()
     rememberRecentFile(path);
     m_pages->summary()->refresh();
     updateCommandStates();
+    tellDone(QStringLiteral("Protocole enregistré : %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -339,6 +344,7 @@ bool TTaviForm::closeDocument()
     clearAllPages();
     currentDocument().close();
     setWindowTitle(kTitle);
+    tellDone(QStringLiteral("Protocole fermé"));
     return true;
 }
 
@@ -570,6 +576,11 @@ QString TTaviForm::experimentsDirectory()
             QStringLiteral("Impossible de créer le répertoire des manips \"%1\"").arg(QDir::toNativeSeparators(directory)));
     }
     return directory;
+}
+
+void TTaviForm::tellDone(const QString &text)
+{
+    statusBar()->showMessage(text);
 }
 
 void TTaviForm::rememberRecentFile(const QString &path)

@@ -10,6 +10,9 @@
 #include "shell/ui/UTavilo.h"
 
 #include <QAction>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -68,6 +71,8 @@ private Q_SLOTS:
     void recentFileCaptionsShowTheExactPath();
     void missingRecentFileOnlyTellsSo();
     void openAndClosedStates();
+    void statusBarTellsWhatWasJustDone();
+    void toolBarShowsTheCommandCaptions();
     void quittingAsksAboutAModifiedDocument();
 };
 
@@ -303,6 +308,9 @@ void DocumentLifecycleTest::failedSaveKeepsTheDocumentModifiedAndTheFileIntact()
     QCOMPARE(workspace.prompts.messages.size(), 1);
     QVERIFY(currentDocument().isModified());
     QCOMPARE(fileBytes(path), before);
+    // The failure's first line stays in the status bar once the box is closed.
+    QCOMPARE(form.statusBar()->currentMessage(),
+             QStringLiteral("Erreur : ") + workspace.prompts.messages.first().section(u'\n', 0, 0));
 
     // "Fermer" needs that save: it reports the failure and keeps the document.
     action(form, "FermerAction")->trigger();
@@ -346,6 +354,36 @@ void DocumentLifecycleTest::missingRecentFileOnlyTellsSo()
              QStringList{QStringLiteral("Le fichier \"%1\" n'existe pas !").arg(gone)});
     QCOMPARE(currentDocument().fileName(), open);
     QCOMPARE(programConfiguration().recentFiles[0], gone);
+}
+
+void DocumentLifecycleTest::statusBarTellsWhatWasJustDone()
+{
+    test::Workspace workspace;
+    const QString path = workspace.example();
+    TTaviForm form;
+    QVERIFY(form.openDocument(path));
+    QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Protocole ouvert : ") + QDir::toNativeSeparators(path));
+    setExperimentName(QStringLiteral("Autre"));
+    tick(form);
+    action(form, "EnregistrerAction")->trigger();
+    QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Protocole enregistré : ") + QDir::toNativeSeparators(path));
+    action(form, "FermerAction")->trigger();
+    QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Protocole fermé"));
+    action(form, "NouveauAction")->trigger();
+    QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Nouveau protocole créé à partir du modèle"));
+}
+
+void DocumentLifecycleTest::toolBarShowsTheCommandCaptions()
+{
+    test::Workspace workspace;
+    TTaviForm form;
+    auto *bar = child<QToolBar>(&form, "ToolBar1");
+    QStringList shown;
+    for (QAction *command : bar->actions()) {
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(command)))
+            shown << button->text();
+    }
+    QCOMPARE(shown, (QStringList{"Nouveau", "Ouvrir ...", "Enregistrer", "Imprimer ...", "Fermer", "Quitter"}));
 }
 
 void DocumentLifecycleTest::openAndClosedStates()
