@@ -3,6 +3,7 @@
 #include "document/XmlOutput.h"
 #include "document/XmlTextCheck.h"
 #include "platform/FileError.h"
+#include "platform/SystemErrors.h"
 #include "platform/TextFile.h"
 
 #include <QBuffer>

@@ -172,6 +172,11 @@ bool isDrivenByStimulus(const document::TXMLROOTType &root, const QString &chann
     return false;
 }
 
+QString duplicateChannelNameMessage(const QString &name)
+{
+    return QStringLiteral("Le nom « %1 » est déjà celui d'un autre canal. Choisissez un autre nom.").arg(name);
+}
+
 QStringList stimulusUseMessages()
 {
     return {QStringLiteral("Ce canal est utilisé dans un Stimulus d'une des Séquences types."),

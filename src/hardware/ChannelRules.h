@@ -58,6 +58,9 @@ QStringList frequencyList(int feg);
 // -1 for a frequency that is not strictly positive.
 int frequencyListPosition(int feg, double frequency);
 
+// The editor's refusal of a name another channel already carries.
+QString duplicateChannelNameMessage(const QString &name);
+
 // ---------------------------------------------------------------- digital numbers
 
 enum class DigitalDirection { Input, Output };

@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/FileError.h"
+#include "platform/SystemErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,8 +49,9 @@ QString systemErrorText(int code, const QString &fallback)
     default:
         break;
     }
+    // Another failure: the system's own words, in French when they are known.
     if (!fallback.isEmpty() && fallback != QLatin1String("Unknown error"))
-        return fallback;
+        return frenchSystemError(fallback);
     return code > 0 ? QStringLiteral("erreur système %1").arg(code) : QStringLiteral("cause inconnue");
 }
 

@@ -37,6 +37,20 @@ TEST_F(CliDocument, CheckListsEveryErrorWithItsPlace)
     EXPECT_EQ(lines[4], QStringLiteral("ROOT/ST[1] : '2' n'est pas un drapeau (0 ou 1 attendu) (attribut FULLSCREEN)"));
 }
 
+TEST_F(CliDocument, CheckReportsAChannelNameCarriedTwiceButTheDocumentStillLoads)
+{
+    QByteArray text = readFile(exampleDocument);
+    text.replace("<SNUM NOM=\"Led\"", "<SNUM NOM=\"Bouton\"");
+    text.replace("<CANINT NOM=\"Seuil\"", "<CANINT NOM=\"Force\"");
+    const CliRun run = runCli({QStringLiteral("check"), writeFile(QStringLiteral("doublons.tvl"), text)});
+    EXPECT_EQ(run.status, 1);
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("ROOT/SNUM[1] : Le nom de canal « Bouton » est déjà celui d'un autre canal : "
+                                       "ce canal ne peut pas être atteint par son nom"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("ROOT/CANINT[1] : Le nom de canal « Force »"))) << lines[2].toStdString();
+}
+
 TEST_F(CliDocument, CheckSaysWhyAFileCannotBeLoaded)
 {
     CliRun run = runCli({QStringLiteral("check"), path(QStringLiteral("absent.tvl"))});

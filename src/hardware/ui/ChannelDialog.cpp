@@ -54,6 +54,8 @@ void ChannelDialog::accept()
     if (m_name->text().isEmpty())
         return;
     try {
+        if (m_taken.contains(m_name->text()))
+            throw Error(duplicateChannelNameMessage(m_name->text()));
         checkFields();
     } catch (const Error &error) {
         shell::showError(this, error.message());

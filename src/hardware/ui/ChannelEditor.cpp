@@ -64,9 +64,12 @@ void ChannelEditor::setDialogRunner(DialogRunner runner)
 // Fills the dialog (`show` may fail on a document that cannot be read),
 // runs it, and hands its checked settings to `apply`.
 template <class Dialog, class Show, class Apply>
-bool ChannelEditor::runDialog(Dialog *dialog, Show show, Apply apply)
+bool ChannelEditor::runDialog(ChannelKind kind, int index, Dialog *dialog, Show show, Apply apply)
 {
-    if (!shell::runCommand(m_window, [&] { show(dialog); }))
+    if (!shell::runCommand(m_window, [&] {
+            dialog->setTakenNames(namesTakenBesides(root(), configuration(), kind, index));
+            show(dialog);
+        }))
         return false;
     if (m_runner(*dialog) != QDialog::Accepted)
         return false;
@@ -83,24 +86,24 @@ bool ChannelEditor::addChannel(ChannelKind kind)
     switch (kind) {
     case ChannelKind::AnalogInput:
         return runDialog(
-            m_analogInput,
+            kind, -1, m_analogInput,
             [&](AnalogInputDialog *d) { d->setSettings({name, double(feg()), 1, number, QStringLiteral("Volt")}, feg()); },
             [&](const AnalogInputSettings &s) { edits::addChannel(r, s, configuration()); });
     case ChannelKind::AnalogOutput:
         return runDialog(
-            m_analogOutput, [&](AnalogOutputDialog *d) { d->setSettings({name, double(feg()), number}, feg()); },
+            kind, -1, m_analogOutput, [&](AnalogOutputDialog *d) { d->setSettings({name, double(feg()), number}, feg()); },
             [&](const AnalogOutputSettings &s) { edits::addChannel(r, s, configuration()); });
     case ChannelKind::DigitalInput:
         return runDialog(
-            m_digitalInput, [&](DigitalChannelDialog *d) { d->setSettings({name, number}, systemType()); },
+            kind, -1, m_digitalInput, [&](DigitalChannelDialog *d) { d->setSettings({name, number}, systemType()); },
             [&](const DigitalChannelSettings &s) { edits::addChannel(r, DigitalInputSettings{s}, configuration()); });
     case ChannelKind::DigitalOutput:
         return runDialog(
-            m_digitalOutput, [&](DigitalChannelDialog *d) { d->setSettings({name, number}, systemType()); },
+            kind, -1, m_digitalOutput, [&](DigitalChannelDialog *d) { d->setSettings({name, number}, systemType()); },
             [&](const DigitalChannelSettings &s) { edits::addChannel(r, DigitalOutputSettings{s}, configuration()); });
     case ChannelKind::Internal:
         return runDialog(
-            m_internal,
+            kind, -1, m_internal,
             [&](InternalChannelDialog *d) {
                 InternalChannelSettings s;
                 s.name = name;
@@ -120,25 +123,25 @@ bool ChannelEditor::modifyChannel(ChannelKind kind, int index)
     switch (kind) {
     case ChannelKind::AnalogInput:
         return runDialog(
-            m_analogInput, [&](AnalogInputDialog *d) { d->setSettings(analogInputSettings(r, index), feg()); },
+            kind, index, m_analogInput, [&](AnalogInputDialog *d) { d->setSettings(analogInputSettings(r, index), feg()); },
             [&](const AnalogInputSettings &s) { edits::modifyChannel(r, index, s, configuration()); });
     case ChannelKind::AnalogOutput:
         return runDialog(
-            m_analogOutput, [&](AnalogOutputDialog *d) { d->setSettings(analogOutputSettings(r, index), feg()); },
+            kind, index, m_analogOutput, [&](AnalogOutputDialog *d) { d->setSettings(analogOutputSettings(r, index), feg()); },
             [&](const AnalogOutputSettings &s) { edits::modifyChannel(r, index, s, configuration()); });
     case ChannelKind::DigitalInput:
         return runDialog(
-            m_digitalInput,
+            kind, index, m_digitalInput,
             [&](DigitalChannelDialog *d) { d->setSettings(digitalInputSettings(r, index), systemType()); },
             [&](const DigitalChannelSettings &s) { edits::modifyChannel(r, index, DigitalInputSettings{s}, configuration()); });
     case ChannelKind::DigitalOutput:
         return runDialog(
-            m_digitalOutput,
+            kind, index, m_digitalOutput,
             [&](DigitalChannelDialog *d) { d->setSettings(digitalOutputSettings(r, index), systemType()); },
             [&](const DigitalChannelSettings &s) { edits::modifyChannel(r, index, DigitalOutputSettings{s}, configuration()); });
     case ChannelKind::Internal:
         return runDialog(
-            m_internal, [&](InternalChannelDialog *d) { d->setSettings(internalChannelSettings(r, index), feg()); },
+            kind, index, m_internal, [&](InternalChannelDialog *d) { d->setSettings(internalChannelSettings(r, index), feg()); },
             [&](const InternalChannelSettings &s) { edits::modifyChannel(r, index, s, configuration()); });
     }
     return false;

@@ -44,7 +44,7 @@ public:
 
 private:
     template <class Dialog, class Show, class Apply>
-    bool runDialog(Dialog *dialog, Show show, Apply apply);
+    bool runDialog(ChannelKind kind, int index, Dialog *dialog, Show show, Apply apply);
 
     QWidget *m_window;
     DialogRunner m_runner;

@@ -12,6 +12,7 @@
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 #include "shell/ui/ProgramEvents.h"
+#include "shell/ui/WrappingRow.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -153,11 +154,16 @@ QWidget *ConfigHardFrame::buildDigitalTab()
 QWidget *ConfigHardFrame::buildSerialTab()
 {
     auto *tab = new QWidget(this);
-    m_port1 = new SerialPortPanel(1, tab);
-    m_port2 = new SerialPortPanel(2, tab);
-    auto *layout = new QHBoxLayout(tab);
-    layout->addWidget(m_port1);
-    layout->addWidget(m_port2);
+    // The two ports side by side on a wide screen, one above the other on a
+    // small one (the page then scrolls).
+    auto *ports = new shell::WrappingRow(tab);
+    ports->setObjectName(QStringLiteral("PortsSeriesRow"));
+    m_port1 = new SerialPortPanel(1, ports);
+    m_port2 = new SerialPortPanel(2, ports);
+    ports->addWidget(m_port1, 1);
+    ports->addWidget(m_port2, 1);
+    auto *layout = new QVBoxLayout(tab);
+    layout->addWidget(ports);
     return tab;
 }
 

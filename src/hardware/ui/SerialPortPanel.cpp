@@ -10,6 +10,7 @@
 #include "shell/CurrentDocument.h"
 #include "shell/ui/UserPrompts.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -43,6 +44,12 @@ QComboBox *combo(QWidget *parent, const char *objectName, const QStringList &ite
     box->setObjectName(QLatin1String(objectName));
     box->addItems(items);
     box->setCurrentIndex(-1);
+    // A list is not as wide as its longest entry (the two ports side by side
+    // would then need more than a small screen); the open list shows every
+    // entry whole.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(4);
+    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
     return box;
 }
 

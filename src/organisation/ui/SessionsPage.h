@@ -71,6 +71,9 @@ private:
     // Refills both grids; the trial selection is put back afterwards.
     void refreshKeepingSelection();
     void afterDistribution();
+    // Sessions were removed or replaced: the copies, kept by position, are
+    // dropped, and the next paste says why.
+    void forgetCopies(const QString &reason);
 
     OrganisationGrid *m_sessions;
     OrganisationGrid *m_trials;
@@ -79,6 +82,7 @@ private:
     DistributionDialog *m_distribution = nullptr;
     StatisticsDialog *m_statistics = nullptr;
     OrganisationClipboard m_clipboard;
+    QString m_forgotten; // why the last copy was dropped, until the next copy
     int m_currentSession = -1;
     int m_currentTrial = -1;
     bool m_filling = false; // the grids' own signals while they are refilled

@@ -101,6 +101,9 @@ MainCommands MainCommands::build(QMainWindow *window)
     QStyle *style = window->style();
     for (const CommandSpec &entry : kCommands) {
         auto *action = new QAction(QString::fromUtf8(entry.caption), window);
+        // The tool bar shows the command's caption as it is ("Ouvrir ..."),
+        // not the shortened form Qt derives from it.
+        action->setIconText(action->text());
         action->setObjectName(QLatin1String(entry.name));
         action->setShortcut(entry.shortcut);
         if (entry.icon != QStyle::SP_CustomBase)

@@ -15,6 +15,8 @@ namespace tavilo::shell {
 // in place. Controls are copied into the program's configuration by
 // "Appliquer" (which also saves the file), by the three check boxes and by
 // the folder buttons; closing keeps what was copied and saves nothing.
+class THelpForm;
+
 class TOptionsForm : public QDialog
 {
     Q_OBJECT
@@ -55,6 +57,7 @@ private:
         *m_adBasicVersion, *m_mode, *m_levelAfficher;
     QWidget *m_networkPanel;
     QPushButton *m_apply;
+    THelpForm *m_help = nullptr; // created when help is first asked for
     bool m_loading = false;
 };
 

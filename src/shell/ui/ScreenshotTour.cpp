@@ -357,6 +357,12 @@ void runScreenshotTour(TTaviForm &form, const QString &directory)
         form.goToPage(PageArea::InfoPage);
         form.showHelpPage(HelpSummary);
         save(&form, directory, QStringLiteral("aide-panneau"));
+        // Every page again with the help panel open: it follows the page,
+        // and the page must still fit beside it.
+        for (const auto &page : pages) {
+            form.goToPage(page.page, page.tab);
+            save(&form, directory, QStringLiteral("aide-") + QLatin1String(page.name));
+        }
     }
 
     TOptionsForm *options = form.optionsForm();

@@ -251,6 +251,7 @@ void TTaviForm::openByPath(const QString &path)
     loadAllPages();
     setDocumentTitle(path);
     goToPage(PageArea::ProtocolPage);
+    tellDone(QStringLiteral("Protocole ouvert : %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TTaviForm::newDocument()
@@ -266,13 +267,15 @@ void TTaviForm::newDocument()
     goToPage(PageArea::ProtocolPage);
     if (!prepared.notes.isEmpty())
         statusBar()->showMessage(QStringLiteral("Modèle non mis à jour : %1").arg(prepared.notes.join(QStringLiteral(" ; "))));
+    else
+        tellDone(QStringLiteral("Nouveau protocole créé à partir du modèle"));
 }
 
 void TTaviForm::openWithDialog()
 {
     if (m_open)
         return;
-    const QString path = prompts().openFile(this, QStringLiteral("Ouvrir"), programConfiguration().RepManips, kFilter);
+    const QString path = prompts().openFile(this, QStringLiteral("Ouvrir"), experimentsDirectory(), kFilter);
     if (!path.isEmpty())
         openByPath(path);
 }
@@ -309,6 +312,7 @@ bool TTaviForm::saveDocument()
     m_pages->summary()->refresh();
     refreshShownPage();
     updateCommandStates();
+    tellDone(QStringLiteral("Protocole enregistré : %1").arg(QDir::toNativeSeparators(document.fileName())));
     return true;
 }
 
@@ -316,10 +320,14 @@ bool TTaviForm::saveDocumentAs()
 {
     if (!m_open)
         return false;
-    QString path = prompts().saveFile(this, QStringLiteral("Enregistrer sous"), programConfiguration().RepManips,
-                                      kSaveFilter, QStringLiteral("tvl"));
+    QString path = prompts().saveFile(this, QStringLiteral("Enregistrer sous"), experimentsDirectory(), kSaveFilter,
+                                      QStringLiteral("tvl"));
     if (path.isEmpty())
         return false;
+    if (QFileInfo(path).fileName().isEmpty() || QFileInfo(path).isDir()) {
+        warn(this, QStringLiteral("Donnez un nom au fichier du protocole."));
+        return false;
+    }
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".tvl");
     {
@@ -334,6 +342,7 @@ bool TTaviForm::saveDocumentAs()
     rememberRecentFile(path);
     m_pages->summary()->refresh();
     updateCommandStates();
+    tellDone(QStringLiteral("Protocole enregistré : %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -347,6 +356,7 @@ bool TTaviForm::closeDocument()
     clearAllPages();
     currentDocument().close();
     setWindowTitle(kTitle);
+    tellDone(QStringLiteral("Protocole fermé"));
     return true;
 }
 
@@ -522,6 +532,12 @@ void TTaviForm::pageChanged()
     removeToolsMenu();
     if (!m_open)
         return;
+    // An open help panel or window follows the page being shown.
+    const int help = helpPageFor(m_pages->shownPage());
+    if (m_helpForm->isVisible())
+        m_helpForm->view()->showPage(help);
+    else if (!m_helpFrame->isHidden())
+        m_helpFrame->view()->showPage(help);
     refreshShownPage();
     if (m_pages->shownPage() != PageId::Description)
         return;
@@ -574,11 +590,30 @@ void TTaviForm::showHelpPage(int page)
         return;
     }
     m_helpFrame->view()->showPage(page);
-    if (!m_helpFrame->isVisible()) {
+    if (m_helpFrame->isHidden()) {
+        // The panel takes its width from the pages: the window keeps its size.
+        const int total = m_splitter->width();
+        const int help = std::max(std::min(THelpFrame::kWidth, total * 2 / 5), m_helpFrame->minimumSizeHint().width());
         m_helpFrame->show();
-        const int total = std::max(m_splitter->width(), THelpFrame::kWidth + 200);
-        m_splitter->setSizes({total - THelpFrame::kWidth, THelpFrame::kWidth});
+        m_splitter->setSizes({std::max(total - help, 0), help});
     }
+}
+
+QString TTaviForm::experimentsDirectory()
+{
+    // On a fresh configuration the experiments folder does not exist yet:
+    // the first save goes into it rather than wherever the dialog starts.
+    const QString directory = programConfiguration().RepManips;
+    if (!directory.isEmpty() && !QFileInfo(directory).isDir() && !QDir().mkpath(directory)) {
+        statusBar()->showMessage(
+            QStringLiteral("Impossible de créer le répertoire des manips \"%1\"").arg(QDir::toNativeSeparators(directory)));
+    }
+    return directory;
+}
+
+void TTaviForm::tellDone(const QString &text)
+{
+    statusBar()->showMessage(text);
 }
 
 void TTaviForm::rememberRecentFile(const QString &path)

@@ -89,6 +89,8 @@ private:
     void updateCommandStates();
     void refreshTick();
     void rememberRecentFile(const QString &path);
+    void tellDone(const QString &text); // what the program just did, in the status bar
+    QString experimentsDirectory(); // RepManips, created when missing
     bool isTemplate(const QString &path) const;
     void setDocumentTitle(const QString &path);
     void scrollDescription(int pixels);

@@ -6,6 +6,7 @@
 
 #include "edits/ChannelEdits.h"
 #include "hardware/ChannelOperations.h"
+#include "hardware/ChannelRules.h"
 #include "hardware/ui/AnalogInputDialog.h"
 #include "hardware/ui/AnalogOutputDialog.h"
 #include "hardware/ui/ChannelGrid.h"
@@ -273,6 +274,70 @@ private Q_SLOTS:
         QCOMPARE(root().SAN().Count(), 5);
         QCOMPARE(root().SAN().Items(4).NUMERO(), 2);
         QCOMPARE(root().SAN().Items(4).TAILLETAMPON(), 1000);
+    }
+
+    void aNameAnotherChannelCarriesIsRefusedInTheDialog()
+    {
+        test::ScriptedPrompts prompts;
+        const auto naming = [](const QString &name) {
+            return answer<AnalogInputDialog>([name](AnalogInputDialog &d) {
+                child<QLineEdit>(&d, "NomEdit")->setText(name);
+                d.accept();
+            });
+        };
+        const int inputs = root().EAN().Count();
+        // Another kind's channel, one of the same kind, a serial sensor's value.
+        for (const QString &taken : {QStringLiteral("Son"), QStringLiteral("Force"), QStringLiteral("PS1_C1_X")}) {
+            channelEditor(m_frame.get())->setDialogRunner(naming(taken));
+            addButton(list(ChannelKind::AnalogInput))->click();
+            QCOMPARE(root().EAN().Count(), inputs);
+            QCOMPARE(prompts.messages.takeLast(), duplicateChannelNameMessage(taken));
+        }
+        // Renaming onto another channel's name is refused; keeping its own is not.
+        ChannelGrid *grid = list(ChannelKind::AnalogInput)->grid();
+        grid->selectChannel(0);
+        channelEditor(m_frame.get())->setDialogRunner(naming(QStringLiteral("Led")));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(prompts.messages.takeLast(), duplicateChannelNameMessage(QStringLiteral("Led")));
+        QCOMPARE(root().EAN().Items(0).NOM(), QStringLiteral("Force"));
+        channelEditor(m_frame.get())->setDialogRunner(naming(QStringLiteral("Force")));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QVERIFY(prompts.messages.isEmpty());
+        // A free name goes through.
+        channelEditor(m_frame.get())->setDialogRunner(naming(QStringLiteral("Appui")));
+        addButton(list(ChannelKind::AnalogInput))->click();
+        QCOMPARE(root().EAN().Count(), inputs + 1);
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
+    void enterOpensTheSelectedChannelAndDeleteRemovesIt()
+    {
+        ChannelListPanel *inputs = list(ChannelKind::AnalogInput);
+        ChannelGrid *grid = inputs->grid();
+        int shown = 0;
+        QStringList opened; // the name each dialog opened with
+        channelEditor(m_frame.get())->setDialogRunner(answer<AnalogInputDialog>(
+            [&opened](AnalogInputDialog &d) {
+                auto *name = child<QLineEdit>(&d, "NomEdit");
+                opened << name->text();
+                name->setText(QStringLiteral("Appui"));
+                d.accept();
+            },
+            &shown));
+        QTest::keyClick(grid, Qt::Key_Return); // no channel selected: nothing opens
+        QCOMPARE(shown, 0);
+        grid->selectChannel(0);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(shown, 1);
+        QCOMPARE(root().EAN().Items(0).NOM(), QStringLiteral("Appui"));
+        QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(opened, (QStringList{"Force", "Appui"}));
+
+        test::ScriptedPrompts prompts;
+        grid->selectChannel(0);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(root().EAN().Count(), 0);
+        QCOMPARE(grid->rowCount(), 0);
     }
 
     void deletingAnOutputPlayedByAStimulusIsRefused()

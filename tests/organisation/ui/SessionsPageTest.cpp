@@ -13,11 +13,14 @@
 #include "organisation/ui/StatisticsDialog.h"
 #include "organisation/ui/SubjectChoiceDialog.h"
 #include "platform/Numbers.h"
+#include "shell/ui/ProgramEvents.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <optional>
@@ -105,6 +108,24 @@ private Q_SLOTS:
         QCOMPARE(m_page->currentSession(), -1);
     }
 
+    void enterOpensTheSelectedSessionAndDeleteRemovesIt()
+    {
+        OrganisationGrid *sessions = sessionsGrid(m_page);
+        sessions->setCurrentCell(0, 0);
+        sessions->selectRow(0);
+        answerNextDialog<SessionDialog>([](SessionDialog *dialog) {
+            QCOMPARE(dialog->name(), QStringLiteral("S1"));
+            nameEdit(dialog)->setText(QStringLiteral("Matin"));
+        });
+        QTest::keyClick(sessions, Qt::Key_Return);
+        QCOMPARE(column(sessions, 0), QStringList{"Matin"});
+
+        sessions->selectRow(0);
+        QTest::keyClick(sessions, Qt::Key_Delete);
+        QCOMPARE(sessions->rowCount(), 0);
+        QCOMPARE(shell::currentDocument().root().SESSION().Count(), 0);
+    }
+
     void theTrialsMenuAppliesToTheSelectedRows()
     {
         sessionsGrid(m_page)->setCurrentCell(0, 0);
@@ -166,6 +187,90 @@ private Q_SLOTS:
         QCOMPARE(documentSession(1).ESSAI().Count(), 4);
         QCOMPARE(documentSession(1).ESSAI().Items(0).ETAT(), QStringLiteral("NON EFFECTUE"));
         QCOMPARE(documentSession(0).ESSAI().Items(0).ETAT(), QStringLiteral("EFFECTUE"));
+    }
+
+    void aCopyForgottenAfterADeletionIsExplainedWhenPasting()
+    {
+        organisation::addSession(shell::currentDocument().root(), QStringLiteral("S2"), QStringLiteral("2"));
+        organisation::addSession(shell::currentDocument().root(), QStringLiteral("S3"), QStringLiteral("2"));
+        m_page->reload();
+        test::ScriptedPrompts prompts;
+        QSignalSpy status(&shell::ProgramEvents::instance(), &shell::ProgramEvents::statusMessage);
+        sessionsGrid(m_page)->setCurrentCell(0, 0);
+        actionNamed(m_page->sessionMenu(), QStringLiteral("Copier la Session"))->trigger();
+        trialsGrid(m_page)->selectRowRange(0, 1);
+        actionNamed(m_page->trialsMenu(), QStringLiteral("Copier les Essais sélectionnées"))->trigger();
+
+        sessionsGrid(m_page)->setCurrentCell(2, 0);
+        buttonNamed(m_page, QStringLiteral("Supprimer"))->click();
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.first().first().toString(), QStringLiteral("Copie oubliée : une session a été supprimée"));
+
+        sessionsGrid(m_page)->setCurrentCell(1, 0);
+        sessionsGrid(m_page)->selectRowRange(1, 1);
+        actionNamed(m_page->sessionMenu(), QStringLiteral("Coller la Session"))->trigger();
+        QCOMPARE(prompts.messages.takeFirst(), QStringLiteral("La session copiée a été oubliée : une session a été "
+                                                              "supprimée. Copiez-la de nouveau."));
+        QCOMPARE(documentSession(1).ESSAI().Count(), 2); // unchanged
+        m_page->setCurrentTrialRow(0);
+        actionNamed(m_page->trialsMenu(), QStringLiteral("Coller les Essais copiés"))->trigger();
+        QCOMPARE(prompts.messages.takeFirst(), QStringLiteral("Les essais copiés ont été oubliés : une session a été "
+                                                              "supprimée. Copiez-les de nouveau."));
+
+        // Copied again, the session pastes without a word.
+        sessionsGrid(m_page)->setCurrentCell(0, 0);
+        actionNamed(m_page->sessionMenu(), QStringLiteral("Copier la Session"))->trigger();
+        sessionsGrid(m_page)->selectRowRange(1, 1);
+        actionNamed(m_page->sessionMenu(), QStringLiteral("Coller la Session"))->trigger();
+        QVERIFY(prompts.messages.isEmpty());
+        QCOMPARE(documentSession(1).ESSAI().Count(), 4);
+    }
+
+    void gridsKeepTheirColumnsAndTheStatisticsShowTheirHeadingsWhole()
+    {
+        organisation::addSession(shell::currentDocument().root(), QStringLiteral("S2"), QStringLiteral("1"));
+        m_page->reload();
+        OrganisationGrid *trials = trialsGrid(m_page);
+        const auto widths = [trials] {
+            QList<int> list;
+            for (int column = 0; column < trials->columnCount(); ++column)
+                list << trials->columnWidth(column);
+            return list;
+        };
+        sessionsGrid(m_page)->setCurrentCell(0, 0);
+        const QList<int> first = widths();
+        sessionsGrid(m_page)->setCurrentCell(1, 0);
+        QCOMPARE(widths(), first);
+        // Room either side of the text, and the headings' face whatever the page's colour.
+        for (int column = 1; column < trials->columnCount(); ++column)
+            QVERIFY(first[column] > trials->horizontalHeader()->sectionSizeHint(column));
+        QCOMPARE(trials->horizontalHeader()->palette().color(QPalette::Window),
+                 QApplication::palette().color(QPalette::Button));
+
+        sessionsGrid(m_page)->setCurrentCell(0, 0);
+        buttonNamed(m_page, QStringLiteral("Stats ..."))->click();
+        StatisticsDialog *statistics = statisticsDialog(m_page);
+        QApplication::processEvents();
+        const OrganisationGrid *counts = table(statistics);
+        for (int column = 0; column < counts->columnCount(); ++column) {
+            QVERIFY2(counts->horizontalHeader()->sectionSize(column) >= counts->horizontalHeader()->sectionSizeHint(column),
+                     qPrintable(counts->horizontalHeader()->model()->headerData(column, Qt::Horizontal).toString()));
+        }
+        statistics->hide();
+    }
+
+    void theDistributionDialogOpensBesideTheTrials()
+    {
+        m_frame->setGeometry(0, 0, 420, 300);
+        m_frame->show();
+        sessionsGrid(m_page)->setCurrentCell(0, 0);
+        buttonNamed(m_page, QStringLiteral("Répartir Séquences type ..."))->click();
+        DistributionDialog *distribution = distributionDialog(m_page);
+        QApplication::processEvents();
+        const OrganisationGrid *trials = trialsGrid(m_page);
+        const QRect grid(trials->mapToGlobal(QPoint(0, 0)), trials->size());
+        QVERIFY2(!distribution->frameGeometry().intersects(grid), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(distribution->x()).arg(distribution->y()).arg(distribution->width()).arg(distribution->height())));
+        distribution->hide();
     }
 
     void exportAndImportGoThroughTheFileDialogs()

@@ -111,6 +111,25 @@ private Q_SLOTS:
         QCOMPARE(listed(subjectList(m_page)), QStringList{"Pierre"});
     }
 
+    void enterRenamesTheSelectedSubjectAndDeleteAsksToRemoveIt()
+    {
+        QListWidget *subjects = subjectList(m_page);
+        subjects->setCurrentRow(0);
+        answerNextDialog<SubjectDialog>([](SubjectDialog *dialog) {
+            QCOMPARE(dialog->name(), QStringLiteral("Paul"));
+            nameEdit(dialog)->setText(QStringLiteral("Pierre"));
+        });
+        QTest::keyClick(subjects, Qt::Key_Return);
+        QCOMPARE(listed(subjects), QStringList{"Pierre"});
+
+        test::ScriptedPrompts prompts;
+        subjects->setCurrentRow(0);
+        prompts.answers.enqueue(true);
+        QTest::keyClick(subjects, Qt::Key_Delete);
+        QCOMPARE(prompts.questions, QStringList{DeleteSubjectQuestion});
+        QCOMPARE(subjects->count(), 0);
+    }
+
     void deletingAsksAndRemovesTheDataDirectory()
     {
         QDir().mkpath(m_manips + QStringLiteral("Paul/s1"));

@@ -11,6 +11,11 @@
 #include "shell/ui/UTavilo.h"
 
 #include <QAction>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -57,6 +62,9 @@ private Q_SLOTS:
     void commandLine_data();
     void commandLine();
     void newDocumentAsksForANameOnceThenSavesSilently();
+    void firstSaveGoesIntoAFreshExperimentsDirectory();
+    void saveDialogStartsInTheFolderWithoutNamingTheFileAfterIt_data();
+    void saveDialogStartsInTheFolderWithoutNamingTheFileAfterIt();
     void openingShowsTheProtocolAndItsSummary();
     void closingAModifiedDocumentSavesWithoutAsking();
     void failedSaveKeepsTheDocumentModifiedAndTheFileIntact_data();
@@ -64,6 +72,8 @@ private Q_SLOTS:
     void recentFileCaptionsShowTheExactPath();
     void missingRecentFileOnlyTellsSo();
     void openAndClosedStates();
+    void statusBarTellsWhatWasJustDone();
+    void toolBarShowsTheCommandCaptions();
     void quittingAsksAboutAModifiedDocument();
     void unreadableConfigurationStartsOnDefaultsAndSaysWhy();
 };
@@ -160,6 +170,62 @@ void DocumentLifecycleTest::newDocumentAsksForANameOnceThenSavesSilently()
     QVERIFY(workspace.prompts.messages.isEmpty());
 }
 
+void DocumentLifecycleTest::firstSaveGoesIntoAFreshExperimentsDirectory()
+{
+    test::Workspace workspace;
+    const QString fresh = workspace.root() + QStringLiteral("MANIPS2/");
+    programConfiguration().RepManips = fresh;
+    TTaviForm form;
+    action(form, "NouveauAction")->trigger();
+    setExperimentName(QStringLiteral("Première"));
+    tick(form);
+
+    const QString saved = fresh + QStringLiteral("Premiere.tvl");
+    workspace.prompts.files.enqueue(saved);
+    action(form, "EnregistrerAction")->trigger();
+    QCOMPARE(workspace.prompts.starts, QStringList{fresh}); // the dialog started in it
+    QVERIFY(QFileInfo(fresh).isDir());
+    QVERIFY(fileBytes(saved).contains("NOM=\"Première\""));
+    QCOMPARE(currentDocument().fileName(), saved);
+    QVERIFY(workspace.prompts.messages.isEmpty());
+}
+
+void DocumentLifecycleTest::saveDialogStartsInTheFolderWithoutNamingTheFileAfterIt_data()
+{
+    QTest::addColumn<QString>("proposed"); // relative to the workspace's root
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("existing folder") << "manips/" << "manips" << "";
+    QTest::newRow("existing folder without separator") << "manips" << "manips" << "";
+    QTest::newRow("missing folder") << "MANIPS2/" << "" << "";
+    QTest::newRow("a file's path") << "manips/Reaction.tvl" << "manips" << "Reaction.tvl";
+}
+
+void DocumentLifecycleTest::saveDialogStartsInTheFolderWithoutNamingTheFileAfterIt()
+{
+    QFETCH(QString, proposed);
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    test::Workspace workspace;
+    setPrompts(nullptr); // the real dialog
+    QString shownFolder, shownName;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        shownFolder = dialog->directory().absolutePath();
+        shownName = child<QLineEdit>(dialog, "fileNameEdit")->text();
+        dialog->reject();
+    });
+    UserPrompts real;
+    QVERIFY(real.saveFile(nullptr, QStringLiteral("Enregistrer sous"), workspace.root() + proposed,
+                          QStringLiteral("Fichiers Tavilo|*.tvl"), QStringLiteral("tvl"))
+                .isEmpty());
+    if (!folder.isEmpty())
+        QCOMPARE(shownFolder, QDir(workspace.root() + folder).absolutePath());
+    QCOMPARE(shownName, name);
+    setPrompts(&workspace.prompts);
+}
+
 void DocumentLifecycleTest::openingShowsTheProtocolAndItsSummary()
 {
     test::Workspace workspace;
@@ -241,6 +307,9 @@ void DocumentLifecycleTest::failedSaveKeepsTheDocumentModifiedAndTheFileIntact()
     QCOMPARE(workspace.prompts.messages.size(), 1);
     QVERIFY(currentDocument().isModified());
     QCOMPARE(fileBytes(path), before);
+    // The failure's first line stays in the status bar once the box is closed.
+    QCOMPARE(form.statusBar()->currentMessage(),
+             QStringLiteral("Erreur : ") + workspace.prompts.messages.first().section(u'\n', 0, 0));
 
     // "Fermer" needs that save: it reports the failure and keeps the document.
     action(form, "FermerAction")->trigger();
@@ -284,6 +353,36 @@ void DocumentLifecycleTest::missingRecentFileOnlyTellsSo()
              QStringList{QStringLiteral("Le fichier \"%1\" n'existe pas !").arg(gone)});
     QCOMPARE(currentDocument().fileName(), open);
     QCOMPARE(programConfiguration().recentFiles[0], gone);
+}
+
+void DocumentLifecycleTest::statusBarTellsWhatWasJustDone()
+{
+    test::Workspace workspace;
+    const QString path = workspace.example();
+    TTaviForm form;
+    QVERIFY(form.openDocument(path));
+    QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Protocole ouvert : ") + QDir::toNativeSeparators(path));
+    setExperimentName(QStringLiteral("Autre"));
+    tick(form);
+    action(form, "EnregistrerAction")->trigger();
+    QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Protocole enregistré : ") + QDir::toNativeSeparators(path));
+    action(form, "FermerAction")->trigger();
+    QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Protocole fermé"));
+    action(form, "NouveauAction")->trigger();
+    QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Nouveau protocole créé à partir du modèle"));
+}
+
+void DocumentLifecycleTest::toolBarShowsTheCommandCaptions()
+{
+    test::Workspace workspace;
+    TTaviForm form;
+    auto *bar = child<QToolBar>(&form, "ToolBar1");
+    QStringList shown;
+    for (QAction *command : bar->actions()) {
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(command)))
+            shown << button->text();
+    }
+    QCOMPARE(shown, (QStringList{"Nouveau", "Ouvrir ...", "Enregistrer", "Imprimer ...", "Fermer", "Quitter"}));
 }
 
 void DocumentLifecycleTest::openAndClosedStates()

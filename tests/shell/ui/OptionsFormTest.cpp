@@ -53,8 +53,16 @@ void OptionsFormTest::showsTheConfigurationWithApplyDisabled()
     form.loadFromConfiguration();
 
     QCOMPARE(control<QLineEdit>(form, "RepRacineEdit")->text(), workspace.root());
-    QVERIFY(control<QLineEdit>(form, "RepManipsEdit")->isReadOnly());
-    QVERIFY(control<QLineEdit>(form, "RepADBasicEdit")->isReadOnly());
+    // The two fields chosen only with "..." are read-only and look it: the
+    // face of the dialog rather than the white of a field to type into.
+    for (const char *name : {"RepManipsEdit", "RepADBasicEdit"}) {
+        auto *field = control<QLineEdit>(form, name);
+        QVERIFY(field->isReadOnly());
+        QCOMPARE(field->palette().color(QPalette::Base), form.palette().color(QPalette::Window));
+    }
+    QCOMPARE(control<QLineEdit>(form, "RepRacineEdit")->palette().color(QPalette::Base),
+             form.palette().color(QPalette::Base));
+    QVERIFY(form.palette().color(QPalette::Base) != form.palette().color(QPalette::Window));
     QCOMPARE(control<QComboBox>(form, "NbProcessCombo")->currentText(), QStringLiteral("3"));
     QCOMPARE(control<QComboBox>(form, "adBasicVersionCombo")->currentText(), QStringLiteral(">= 5"));
     QCOMPARE(control<QComboBox>(form, "SystemTypeCombo")->currentText(), QStringLiteral("ADWINPRO II"));
