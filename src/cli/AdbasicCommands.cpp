@@ -24,18 +24,11 @@ struct Selection
 // "DOC [OUTDIR] [--st NAME]...": false on a malformed line.
 bool parseSelection(const QStringList &arguments, bool withDirectory, Selection &selection)
 {
-    QStringList positional;
-    for (qsizetype k = 0; k < arguments.size(); ++k) {
-        if (arguments[k] == QLatin1String("--st")) {
-            if (k + 1 >= arguments.size())
-                return false;
-            selection.trialTypes << arguments[++k];
-        } else {
-            positional << arguments[k];
-        }
-    }
-    if (positional.size() != (withDirectory ? 2 : 1))
+    const std::optional<Arguments> parsed = parseArguments(arguments, {}, {}, {QStringLiteral("--st")});
+    if (!parsed || parsed->positional.size() != (withDirectory ? 2 : 1))
         return false;
+    const QStringList &positional = parsed->positional;
+    selection.trialTypes = parsed->repeated.value(QStringLiteral("--st"));
     selection.document = positional[0];
     if (withDirectory)
         selection.directory = positional[1];

@@ -47,30 +47,23 @@ private:
 int monitor(const QStringList &arguments, Io &io)
 {
     const Command &command = *findCommand(QStringLiteral("monitor"));
-    int refreshes = 10;
-    QString path;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--cycles") && i + 1 < arguments.size()) {
-            const std::optional<int> count = platform::parseInt(arguments[++i]);
-            if (!count || *count < 1)
-                return usageError(command, io);
-            refreshes = *count;
-        } else if (path.isEmpty() && !arguments[i].startsWith(QLatin1String("--"))) {
-            path = arguments[i];
-        } else {
-            return usageError(command, io);
-        }
-    }
-    if (path.isEmpty())
+    const std::optional<Arguments> parsed = parseArguments(arguments, {QStringLiteral("--cycles")});
+    if (!parsed || parsed->positional.size() != 1)
         return usageError(command, io);
+    int refreshes = 10;
+    if (parsed->options.contains(QStringLiteral("--cycles"))) {
+        const std::optional<int> count = platform::parseInt(parsed->options.value(QStringLiteral("--cycles")));
+        if (!count || *count < 1)
+            return usageError(command, io);
+        refreshes = *count;
+    }
 
-    document::ProtocolDocument protocol;
-    protocol.load(path);
+    const std::unique_ptr<document::ProtocolDocument> protocol = loadDocument(parsed->positional[0]);
     const shell::Configuration &configuration = shell::programConfiguration();
     LoopSettings settings = loopSettings(configuration);
     settings.refreshes = refreshes;
     const std::unique_ptr<AcquisitionDevice> device = createDevice(configuration.Peripherique);
-    MonitorSession session(*device, monitorSetup(protocol.root()), deviceSettings(configuration));
+    MonitorSession session(*device, monitorSetup(protocol->root()), deviceSettings(configuration));
 
     session.connect();
     MonitorLoop loop(session, settings);

@@ -51,13 +51,19 @@ int usageError(const Command &command, Io &io)
 }
 
 std::optional<Arguments> parseArguments(const QStringList &arguments, const QStringList &valued,
-                                        const QStringList &flags)
+                                        const QStringList &flags, const QStringList &repeatable)
 {
     Arguments parsed;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (!argument.startsWith(QLatin1String("--"))) {
             parsed.positional << argument;
+            continue;
+        }
+        if (repeatable.contains(argument)) {
+            if (i + 1 >= arguments.size())
+                return std::nullopt;
+            parsed.repeated[argument] << arguments[++i];
             continue;
         }
         if (parsed.options.contains(argument))

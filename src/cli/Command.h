@@ -45,17 +45,19 @@ inline constexpr int ExitFailure = 1;
 int usageError(const Command &command, Io &io);
 
 // Positional arguments and "--name value" options (a flag is kept with an
-// empty value).
+// empty value; an option that may be repeated keeps every value in order).
 struct Arguments
 {
     QStringList positional;
     QHash<QString, QString> options;
+    QHash<QString, QStringList> repeated;
 };
 
-// nullopt when an option is unknown or repeated, or one of `valued` has no
-// value. Options in `flags` take no value.
+// nullopt when an option is unknown, or repeated without being one of
+// `repeatable`, or one of `valued` or `repeatable` has no value. Options in
+// `flags` take no value.
 std::optional<Arguments> parseArguments(const QStringList &arguments, const QStringList &valued,
-                                        const QStringList &flags = {});
+                                        const QStringList &flags = {}, const QStringList &repeatable = {});
 
 // Loads a protocol document; throws DocumentError.
 std::unique_ptr<document::ProtocolDocument> loadDocument(const QString &path);

@@ -48,9 +48,7 @@ struct Opened
 
 Opened open(const QString &path)
 {
-    Opened opened{std::make_unique<ProtocolDocument>(), platform::directoryOf(path)};
-    opened.protocol->load(path);
-    return opened;
+    return {loadDocument(path), platform::directoryOf(path)};
 }
 
 // Checked before anything changes on disk, so that a command that cannot

@@ -139,19 +139,11 @@ bool renameSerialSensor(const TXMLROOTType &root, const QString &oldName, const 
 int renameChannel(const QStringList &arguments, Io &io)
 {
     const Command &command = *findCommand(QStringLiteral("rename-channel"));
-    QStringList positional;
-    QString deviceType;
-    for (int i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--device")) {
-            if (++i == arguments.size())
-                return usageError(command, io);
-            deviceType = arguments[i];
-        } else {
-            positional << arguments[i];
-        }
-    }
-    if (positional.size() != 4)
+    const std::optional<Arguments> parsed = parseArguments(arguments, {QStringLiteral("--device")});
+    if (!parsed || parsed->positional.size() != 4)
         return usageError(command, io);
+    const QStringList &positional = parsed->positional;
+    const QString deviceType = parsed->options.value(QStringLiteral("--device"));
     const QString &oldName = positional[1];
     const QString &newName = positional[2];
 

@@ -3,6 +3,7 @@
 
 #include "cli/Command.h"
 #include "document/ProtocolDocument.h"
+#include "inspection/DataFiles.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -10,7 +11,6 @@
 #include "shell/Configuration.h"
 #include "simulation/AcceptedSamples.h"
 #include "simulation/ModelAccess.h"
-#include "simulation/SauFile.h"
 #include "simulation/SimulationBuild.h"
 #include "simulation/SimulationHost.h"
 #include "simulation/SimulationRunner.h"
@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <optional>
+#include <span>
 
 namespace tavilo::cli {
 
@@ -47,9 +48,8 @@ int simulationSource(const QStringList &arguments, Io &io)
         return usageError(*findCommand(QStringLiteral("simulation-source")), io);
     const shell::Configuration &configuration = shell::programConfiguration();
     requireFunctionLibrary(configuration);
-    ProtocolDocument protocol;
-    protocol.load(arguments[0]);
-    const TXMLROOTType root = protocol.root();
+    const std::unique_ptr<ProtocolDocument> protocol = loadDocument(arguments[0]);
+    const TXMLROOTType root = protocol->root();
     const int position = trialTypePosition(root, arguments[1]);
     const QStringList source = generateSimulationSource(root, position, sourceSettings(configuration));
     platform::writeTextFile(arguments[2], source, platform::TextEncoding::Windows1252, QStringLiteral("\r\n"));
@@ -67,42 +67,30 @@ struct SimulateArguments
 
 std::optional<SimulateArguments> parseSimulate(const QStringList &arguments)
 {
-    SimulateArguments parsed;
-    QStringList positional;
-    bool stepsGiven = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        if (!argument.startsWith(QLatin1String("--"))) {
-            positional << argument;
-            continue;
-        }
-        if (i + 1 >= arguments.size())
-            return std::nullopt;
-        const QString value = arguments[++i];
-        if (argument == QLatin1String("--steps") && !stepsGiven) {
-            bool ok = false;
-            parsed.steps = value.toLongLong(&ok);
-            if (!ok || parsed.steps < 1)
-                throw Error(QStringLiteral("--steps attend un nombre de pas d'au moins 1, pas \"%1\".").arg(value));
-            stepsGiven = true;
-        } else if (argument == QLatin1String("--set")) {
-            const qsizetype equals = value.indexOf(QLatin1Char('='));
-            if (equals <= 0)
-                throw Error(QStringLiteral("--set attend CANAL=VALEUR, pas \"%1\".").arg(value));
-            const std::optional<double> number = platform::parseReal(QStringView(value).mid(equals + 1));
-            if (!number)
-                throw Error(platform::notARealMessage(QStringView(value).mid(equals + 1)));
-            parsed.inputs.append({value.left(equals), *number});
-        } else if (argument == QLatin1String("--sau") && parsed.sauDirectory.isEmpty()) {
-            parsed.sauDirectory = value;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (positional.size() != 2)
+    const std::optional<Arguments> options =
+        parseArguments(arguments, {QStringLiteral("--steps"), QStringLiteral("--sau")}, {}, {QStringLiteral("--set")});
+    if (!options || options->positional.size() != 2)
         return std::nullopt;
-    parsed.document = positional[0];
-    parsed.trialType = positional[1];
+    SimulateArguments parsed;
+    if (options->options.contains(QStringLiteral("--steps"))) {
+        const QString value = options->options.value(QStringLiteral("--steps"));
+        bool ok = false;
+        parsed.steps = value.toLongLong(&ok);
+        if (!ok || parsed.steps < 1)
+            throw Error(QStringLiteral("--steps attend un nombre de pas d'au moins 1, pas \"%1\".").arg(value));
+    }
+    for (const QString &value : options->repeated.value(QStringLiteral("--set"))) {
+        const qsizetype equals = value.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            throw Error(QStringLiteral("--set attend CANAL=VALEUR, pas \"%1\".").arg(value));
+        const std::optional<double> number = platform::parseReal(QStringView(value).mid(equals + 1));
+        if (!number)
+            throw Error(platform::notARealMessage(QStringView(value).mid(equals + 1)));
+        parsed.inputs.append({value.left(equals), *number});
+    }
+    parsed.sauDirectory = options->options.value(QStringLiteral("--sau"));
+    parsed.document = options->positional[0];
+    parsed.trialType = options->positional[1];
     return parsed;
 }
 
@@ -126,7 +114,8 @@ void writeSauFiles(const QString &directory, const AcceptedSamples &samples)
         const QString &name = samples.channels()[c];
         if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
             throw Error(QStringLiteral("Le nom du canal \"%1\" ne peut pas nommer un fichier.").arg(name));
-        writeSauFile(QDir(directory).filePath(name + QStringLiteral(".sau")), samples.values(c));
+        inspection::writeSamples(QDir(directory).filePath(name + inspection::DataFileSuffix),
+                                 std::span<const float>(samples.values(c)));
     }
 }
 
@@ -138,9 +127,8 @@ int simulate(const QStringList &arguments, Io &io)
     const shell::Configuration &configuration = shell::programConfiguration();
     requireFunctionLibrary(configuration);
 
-    ProtocolDocument protocol;
-    protocol.load(parsed->document);
-    const TXMLROOTType root = protocol.root();
+    const std::unique_ptr<ProtocolDocument> protocol = loadDocument(parsed->document);
+    const TXMLROOTType root = protocol->root();
     const int position = trialTypePosition(root, parsed->trialType);
     const QStringList source = generateSimulationSource(root, position, sourceSettings(configuration));
 

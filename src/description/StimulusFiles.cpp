@@ -1,6 +1,6 @@
 #include "description/StimulusFiles.h"
 
-#include "platform/Paths.h"
+#include "stimuli/StimulusEditing.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,17 +15,10 @@ namespace {
 
 QString comparable(const QString &fileName, const QString &directory)
 {
-    return QDir::cleanPath(QFileInfo(stimulusFilePath(fileName, directory)).absoluteFilePath());
+    return QDir::cleanPath(QFileInfo(stimuli::stimulusFilePath(fileName, directory)).absoluteFilePath());
 }
 
 } // namespace
-
-QString stimulusFilePath(const QString &fileName, const QString &directory)
-{
-    if (fileName.isEmpty() || QFileInfo(fileName).isAbsolute())
-        return fileName;
-    return platform::withTrailingSeparator(directory) + fileName;
-}
 
 QStringList deleteUnusedStimulusFiles(const TXMLROOTType &root, const QStringList &fileNames,
                                       const QString &directory)
