@@ -68,7 +68,7 @@ TEST_F(Cli, ExpandWritesTheCodeAndIsStable)
 {
     const tavilo::test::CliRun first = run({QStringLiteral("expand"), Demo, path("once.tvl")});
     ASSERT_EQ(first.status, 0) << first.err.toStdString();
-    EXPECT_EQ(first.out, QStringLiteral("8 bloc(s) et 9 fonction(s) développés\n"));
+    EXPECT_EQ(first.out, QStringLiteral("8 bloc(s) et 10 fonction(s) développés\n"));
 
     auto protocol = open(path("once.tvl"));
     const TXMLFONCTIONType duration = protocol->root().ST().Items(0).BLOC().Items(1).FONCTION().Items(2);

@@ -1,17 +1,24 @@
 #include "shell/ui/ScreenshotTour.h"
 
+#include "shell/Configuration.h"
+#include "shell/CurrentDocument.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/MainCommands.h"
 #include "shell/ui/OptionsForm.h"
 #include "shell/ui/PageArea.h"
 #include "shell/ui/UTavilo.h"
+#include "stimuli/ui/EditStimulusFunction.h"
+#include "stimuli/ui/ShapeDialog.h"
+#include "stimuli/ui/StimuliForm.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QPixmap>
 #include <QTextStream>
+
+#include <optional>
 
 namespace tavilo::shell {
 
@@ -36,6 +43,52 @@ void saveMenu(QMenu *menu, const QString &directory, const QString &name)
     menu->popup(QPoint(0, 0));
     save(menu, directory, name);
     menu->hide();
+}
+
+// The first Stimulus function of the document, in document order.
+std::optional<document::TXMLFONCTIONType> firstStimulusFunction(const document::TXMLBLOCType &block)
+{
+    for (const document::TXMLFONCTIONType function : block.FONCTION()) {
+        if (function.GENRE() == QLatin1String("S"))
+            return function;
+    }
+    for (const document::TXMLBLOCType nested : block.BLOC()) {
+        if (const auto found = firstStimulusFunction(nested))
+            return found;
+    }
+    return std::nullopt;
+}
+
+// The stimulus editor on the document's first Stimulus function, its first
+// channel selected, then each page of the shape dialog. Nothing is saved.
+void saveStimulusEditor(TTaviForm &form, const QString &directory)
+{
+    std::optional<document::TXMLFONCTIONType> function;
+    for (const document::TXMLSTType trialType : currentDocument().root().ST()) {
+        for (const document::TXMLBLOCType block : trialType.BLOC()) {
+            if (!function)
+                function = firstStimulusFunction(block);
+        }
+    }
+    if (!function)
+        return;
+    std::unique_ptr<stimuli::TStimuliForm> editor = stimuli::createStimulusEditor(
+        &form, *function, programConfiguration(), currentDocument().fileName());
+    if (editor->editing().fileMissing() || !editor->openSet())
+        return; // no question may block the tour
+    editor->show();
+    editor->selectChannels(editor->editing().usedChannels().mid(0, 1));
+    save(editor.get(), directory, QStringLiteral("dialogue-stimuli"));
+
+    stimuli::TShapeDialog *dialog = editor->shapeDialog();
+    const QList<stimuli::Shape> shapes = stimuli::shapesFor(stimuli::SignalKind::Canint);
+    dialog->setShapes(shapes);
+    const char *names[] = {"constante", "rampe", "sinus", "niveau", "carre", "carre-module"};
+    for (int i = 0; i < shapes.size(); ++i) {
+        dialog->showPage(shapes[i]);
+        save(dialog, directory, QStringLiteral("dialogue-forme-") + QLatin1String(names[i]));
+    }
+    dialog->hide();
 }
 
 } // namespace
@@ -66,6 +119,7 @@ void runScreenshotTour(TTaviForm &form, const QString &directory)
             form.goToPage(page.page, page.tab);
             save(&form, directory, QLatin1String(page.name));
         }
+        saveStimulusEditor(form, directory);
         form.goToPage(PageArea::InfoPage);
         form.showHelpPage(HelpSummary);
         save(&form, directory, QStringLiteral("aide-panneau"));
