@@ -9,6 +9,7 @@ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev libqt6charts6
 qt6-qpa-plugins libgl1-mesa-dev
 libpugixml-dev libxslt1-dev libxml2-dev
 libgtest-dev libgmock-dev libbenchmark-dev
+libfftw3-dev libkissfft-dev
 fpc
 xvfb xauth
 fonts-dejavu-core

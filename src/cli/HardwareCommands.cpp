@@ -28,13 +28,6 @@ void renameReferences(const TXMLROOTType &root, const QString &oldName, const QS
     root.ST().RenameChannel(oldName, newName, table, deviceType, &cache);
 }
 
-std::unique_ptr<ProtocolDocument> loadDocument(const QString &path)
-{
-    auto protocol = std::make_unique<ProtocolDocument>();
-    protocol->load(path);
-    return protocol;
-}
-
 int channels(const QStringList &arguments, Io &io)
 {
     if (arguments.size() != 1)

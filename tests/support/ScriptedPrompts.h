@@ -41,12 +41,18 @@ public:
         return files.isEmpty() ? QString() : files.dequeue();
     }
 
+    QColor colour(QWidget *, const QString &, const QColor &) override
+    {
+        return colours.isEmpty() ? QColor() : colours.dequeue();
+    }
+
     QStringList messages;  // every message shown, in order
     QStringList questions; // every Yes/No question asked
     QQueue<bool> answers;  // Yes (true) or No for the next questions; No when empty
     QStringList errors;    // every Abort/Retry error shown
     QQueue<bool> aborts;   // Abort (true) or Retry for the next errors; Abort when empty
     QQueue<QString> files; // paths chosen in the next file or folder dialogs
+    QQueue<QColor> colours; // colours chosen in the next colour choosers; cancelled when empty
 };
 
 } // namespace tavilo::test

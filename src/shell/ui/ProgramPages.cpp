@@ -5,6 +5,7 @@
 
 #include "hardware/ui/ConfigHardFrame.h"
 #include "hardware/ui/ParamGeneFrame.h"
+#include "inspection/ui/InspectFrame.h"
 #include "organisation/ui/OrgaFrame.h"
 #include "shell/ui/PendingExecutionPage.h"
 #include "shell/ui/PlaceholderPage.h"
@@ -31,7 +32,7 @@ PageFactories programPages()
     pages.simulation = [](QWidget *parent) { return new simulation::SimulFrame(parent); };
     pages.executionOptions = placeholder(QStringLiteral("Options d'exécution"));
     pages.execution = [](QWidget *parent) { return new PendingExecutionPage(parent); };
-    pages.inspection = placeholder(QStringLiteral("Inspection des données"));
+    pages.inspection = [](QWidget *parent) { return new inspection::TInspectFrame(parent); };
     return pages;
 }
 

@@ -2,6 +2,8 @@
 
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
+#include "inspection/ui/InspectFrame.h"
+#include "inspection/ui/InspectionScreens.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/MainCommands.h"
@@ -117,6 +119,14 @@ void runScreenshotTour(TTaviForm &form, const QString &directory)
         };
         for (const auto &page : pages) {
             form.goToPage(page.page, page.tab);
+            if (auto *inspection = form.findChild<inspection::TInspectFrame *>()) {
+                if (page.page == PageArea::InspectionPage) {
+                    inspection::saveInspectionScreens(*inspection, [&](QWidget *window, const QString &name) {
+                        save(window, directory, name);
+                    });
+                    continue;
+                }
+            }
             save(&form, directory, QLatin1String(page.name));
         }
         saveStimulusEditor(form, directory);

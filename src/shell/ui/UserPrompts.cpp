@@ -1,5 +1,6 @@
 #include "shell/ui/UserPrompts.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -71,6 +72,11 @@ QString UserPrompts::saveFile(QWidget *parent, const QString &title, const QStri
 QString UserPrompts::directory(QWidget *parent, const QString &title, const QString &start)
 {
     return QFileDialog::getExistingDirectory(parent, title, start);
+}
+
+QColor UserPrompts::colour(QWidget *parent, const QString &title, const QColor &initial)
+{
+    return QColorDialog::getColor(initial, parent, title);
 }
 
 UserPrompts &prompts()

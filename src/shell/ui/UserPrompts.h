@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QWidget;
@@ -28,6 +29,8 @@ public:
     virtual QString saveFile(QWidget *parent, const QString &title, const QString &proposedPath,
                              const QString &filter, const QString &defaultSuffix);
     virtual QString directory(QWidget *parent, const QString &title, const QString &start);
+    // The system's colour chooser; an invalid colour when the user cancelled.
+    virtual QColor colour(QWidget *parent, const QString &title, const QColor &initial);
 };
 
 // The prompts in use: the real dialogs unless a test installed others.
