@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QtEndian>
 
+#include <cmath>
+
 using namespace tavilo::test;
 
 namespace {
@@ -32,9 +34,16 @@ TEST_F(SimulationCli, ExampleTrialTypeRunsToItsEnd)
                                QStringLiteral("--set"), QStringLiteral("Force=3,5"), QStringLiteral("--set"),
                                QStringLiteral("Seuil=1"), QStringLiteral("--sau"), path(QStringLiteral("sau"))});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    // "Fin après 2 s" asks for FINISH in the EVENT of Index 2001.
-    EXPECT_EQ(run.out, QStringLiteral("state=STOPPED\nindex=2001\nForce=3.5\nPosition=0\nConsigne=0\nBouton=0\n"
-                                      "Led=0\nForce_filtre=3.5\nDetection=1\n"));
+    // "Fin après 2 s" asks for FINISH in the EVENT of Index 2001. Consigne
+    // plays the example's stimulus, a 1 Hz sine of amplitude 5, back to
+    // about 0 after 2 s.
+    QStringList lines = run.out.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 10);
+    ASSERT_TRUE(lines[4].startsWith(QLatin1String("Consigne=")));
+    EXPECT_LT(std::abs(lines.takeAt(4).mid(9).toDouble()), 1e-9);
+    EXPECT_EQ(lines.join(QLatin1Char('\n')),
+              QStringLiteral("state=STOPPED\nindex=2001\nForce=3.5\nPosition=0\nBouton=0\n"
+                             "Led=0\nForce_filtre=3.5\nDetection=1\n"));
     EXPECT_EQ(QDir(path(QStringLiteral("sau"))).entryList(QDir::Files),
               (QStringList{QStringLiteral("Consigne.sau"), QStringLiteral("Detection.sau"),
                            QStringLiteral("Force_filtre.sau"), QStringLiteral("Led.sau")}));
@@ -43,7 +52,10 @@ TEST_F(SimulationCli, ExampleTrialTypeRunsToItsEnd)
     EXPECT_EQ(filtered.front(), 3.5f);
     EXPECT_EQ(filtered.back(), 3.5f);
     EXPECT_EQ(floats(readFile(path(QStringLiteral("sau/Detection.sau")))).count(1.0f), 2001);
-    EXPECT_EQ(floats(readFile(path(QStringLiteral("sau/Consigne.sau")))).count(0.0f), 2001);
+    const QList<float> consigne = floats(readFile(path(QStringLiteral("sau/Consigne.sau"))));
+    ASSERT_EQ(consigne.size(), 2001);
+    EXPECT_NEAR(consigne[250], 5.0f, 1e-5);
+    EXPECT_NEAR(consigne[750], -5.0f, 1e-5);
 }
 
 // A stimulus file beside the document, named relatively, played into an
