@@ -11,4 +11,9 @@ namespace tavilo::simulation {
 // file as it was (platform::FileError).
 void writeSauFile(const QString &path, const std::vector<float> &values);
 
+// Every whole value of a ".sau" file (bytes past the last whole value are
+// ignored). A file of more than `maxCount` values is refused with
+// tavilo::Error naming it, before anything is read.
+std::vector<float> readSauFile(const QString &path, qint64 maxCount);
+
 } // namespace tavilo::simulation
