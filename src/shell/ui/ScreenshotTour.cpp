@@ -10,6 +10,8 @@
 #include "shell/ui/OptionsForm.h"
 #include "shell/ui/PageArea.h"
 #include "shell/ui/UTavilo.h"
+#include "simulation/ui/SimulFrame.h"
+#include "simulation/ui/SimulationTour.h"
 #include "stimuli/ui/EditStimulusFunction.h"
 #include "stimuli/ui/ShapeDialog.h"
 #include "stimuli/ui/StimuliForm.h"
@@ -128,6 +130,13 @@ void runScreenshotTour(TTaviForm &form, const QString &directory)
                 }
             }
             save(&form, directory, QLatin1String(page.name));
+            if (page.page == PageArea::SimulationPage) {
+                if (auto *simulation = form.findChild<simulation::SimulFrame *>()) {
+                    simulation::saveSimulationScreens(*simulation, [&](QWidget *window, const QString &name) {
+                        save(window, directory, name);
+                    });
+                }
+            }
         }
         saveStimulusEditor(form, directory);
         form.goToPage(PageArea::InfoPage);
