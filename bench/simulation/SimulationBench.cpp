@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLibrary>
 #include <QListWidget>
@@ -37,6 +38,8 @@ namespace {
 
 const QString kRoot = QStringLiteral(TAVILO_RESOURCE_DIR "/");
 const QString kExample = QStringLiteral(TAVILO_RESOURCE_DIR "/Exemples/Reaction.tvl");
+// The example's stimulus file is named relatively: its libraries run there.
+const QString kExampleFolder = QStringLiteral(TAVILO_RESOURCE_DIR "/Exemples");
 
 // The example with its trial types lasting far longer than any measure.
 void lengthenTrialTypes(const document::TXMLROOTType &root)
@@ -79,6 +82,7 @@ QString compile(const document::TXMLROOTType &root, int position, const QString 
 // Steps per second of EVENT called in a loop in this process.
 double inProcessRate(const QString &library, double seconds)
 {
+    QDir::setCurrent(kExampleFolder);
     QLibrary lib(library);
     if (!lib.load()) {
         std::fprintf(stderr, "%s\n", qPrintable(lib.errorString()));
@@ -112,7 +116,7 @@ double runnerRate(const document::TXMLROOTType &root, const QString &library, do
     const shell::Configuration &c = shell::programConfiguration();
     SimulationRunner runner(simulationChannelTable(root, c.NbProcess, c.NumProcess), root.EXPERIENCE().FEG(),
                             defaultHostProgram());
-    if (!runner.isLoaded() && runner.load(library) != QStringLiteral("Simulateur prêt")) {
+    if (!runner.isLoaded() && runner.load(library, kExampleFolder) != QStringLiteral("Simulateur prêt")) {
         std::fprintf(stderr, "the library does not load\n");
         std::exit(1);
     }
