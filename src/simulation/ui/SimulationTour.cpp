@@ -91,67 +91,6 @@ std::optional<TXMLBLOCType> firstNormalBlock(const TXMLROOTType &root)
     return std::nullopt;
 }
 
-// An internal array computed from the input (element k = k × input) for
-// the pictures, and how to take it away again.
-class PictureArray
-{
-public:
-    PictureArray(const TXMLROOTType &root, const TInfoCanaux &table, const QString &input)
-        : m_root(root)
-    {
-        m_block = firstNormalBlock(root);
-        if (!m_block || input.isEmpty())
-            return;
-        QString name = QStringLiteral("Profil");
-        while (table.contains(name))
-            name += QLatin1Char('_');
-        TXMLCANINTType channel = root.CANINT().Add();
-        channel.setNOM(name);
-        channel.setGENRE(QStringLiteral("PUR"));
-        channel.setFENUMPAR(root.EXPERIENCE().FEG());
-        channel.setTAILLE(ArraySize);
-        channel.setFORMAT(QStringLiteral("Flottant"));
-        channel.setPROPAG(false);
-        channel.setVALEUR(0);
-        channel.setTAILLETAMPON(1000);
-        m_channel = channel;
-        for (int k = 1; k <= ArraySize; ++k) {
-            TXMLFONCTIONType function = m_block->FONCTION().Add();
-            function.setGENRE(QStringLiteral("T"));
-            function.setTITRE(name + QLatin1Char(' ') + QString::number(k));
-            function.setFICHIER(QStringLiteral("GainOffset"));
-            function.setDUREE(0);
-            function.ENTREE().Add().setNOM(input);
-            function.SORTIE().Add().setNOM(QStringLiteral("%1[%2]").arg(name).arg(k));
-            function.PARAM().Add().setNOM(QString::number(k));
-            function.PARAM().Add().setNOM(QStringLiteral("0"));
-            function.ensureCodeVariants();
-            m_functions << function;
-        }
-        m_name = name;
-    }
-
-    ~PictureArray()
-    {
-        for (const TXMLFONCTIONType &function : std::as_const(m_functions))
-            m_block->FONCTION().Remove(function);
-        if (m_channel)
-            m_root.CANINT().Remove(*m_channel);
-    }
-
-    PictureArray(const PictureArray &) = delete;
-    PictureArray &operator=(const PictureArray &) = delete;
-
-    const QString &name() const { return m_name; }
-
-private:
-    TXMLROOTType m_root;
-    std::optional<TXMLBLOCType> m_block;
-    std::optional<TXMLCANINTType> m_channel;
-    QList<TXMLFONCTIONType> m_functions;
-    QString m_name;
-};
-
 void tick(QListWidget *channels, const QString &name)
 {
     const QList<QListWidgetItem *> found = channels->findItems(name, Qt::MatchExactly);
@@ -206,6 +145,50 @@ void pointAt(TGrapheSimulFrame *graph)
 
 } // namespace
 
+TemporaryArrayChannel::TemporaryArrayChannel(const TXMLROOTType &root, const TInfoCanaux &table,
+                                             const QString &input, int size)
+    : m_root(root)
+    , m_block(firstNormalBlock(root))
+{
+    if (!m_block || input.isEmpty())
+        return;
+    QString name = QStringLiteral("Profil");
+    while (table.contains(name))
+        name += QLatin1Char('_');
+    TXMLCANINTType channel = root.CANINT().Add();
+    channel.setNOM(name);
+    channel.setGENRE(QStringLiteral("PUR"));
+    channel.setFENUMPAR(root.EXPERIENCE().FEG());
+    channel.setTAILLE(size);
+    channel.setFORMAT(QStringLiteral("Flottant"));
+    channel.setPROPAG(false);
+    channel.setVALEUR(0);
+    channel.setTAILLETAMPON(1000);
+    m_channel = channel;
+    for (int k = 1; k <= size; ++k) {
+        TXMLFONCTIONType function = m_block->FONCTION().Add();
+        function.setGENRE(QStringLiteral("T"));
+        function.setTITRE(name + QLatin1Char(' ') + QString::number(k));
+        function.setFICHIER(QStringLiteral("GainOffset"));
+        function.setDUREE(0);
+        function.ENTREE().Add().setNOM(input);
+        function.SORTIE().Add().setNOM(QStringLiteral("%1[%2]").arg(name).arg(k));
+        function.PARAM().Add().setNOM(QString::number(k));
+        function.PARAM().Add().setNOM(QStringLiteral("0"));
+        function.ensureCodeVariants();
+        m_functions << function;
+    }
+    m_name = name;
+}
+
+TemporaryArrayChannel::~TemporaryArrayChannel()
+{
+    for (const TXMLFONCTIONType &function : std::as_const(m_functions))
+        m_block->FONCTION().Remove(function);
+    if (m_channel)
+        m_root.CANINT().Remove(*m_channel);
+}
+
 void saveSimulationScreens(SimulFrame &page, const std::function<void(QWidget *, const QString &)> &save)
 {
     document::ProtocolDocument &document = shell::currentDocument();
@@ -220,9 +203,9 @@ void saveSimulationScreens(SimulFrame &page, const std::function<void(QWidget *,
         const TXMLROOTType root = document.root();
         const TInfoCanaux before = simulationChannelTable(root, configuration.NbProcess, configuration.NumProcess);
         Shown shown = pickChannels(before);
-        std::optional<PictureArray> added;
+        std::optional<TemporaryArrayChannel> added;
         if (shown.array.isEmpty()) {
-            added.emplace(root, before, shown.input);
+            added.emplace(root, before, shown.input, ArraySize);
             shown.array = added->name();
         }
         page.loadFromDocument();
