@@ -45,7 +45,7 @@ public:
     // f = feg / period points per second, one every `period` steps.
     ChannelGraphPoints(int feg, int period);
 
-    // The channel's timing changed: the points go (as Clear).
+    // The channel's timing changed: the points go (as Clear); B and V stay.
     void setTiming(int feg, int period);
     int period() const { return m_steps.period(); }
     double rate() const { return m_rate; }

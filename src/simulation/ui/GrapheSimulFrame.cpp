@@ -50,9 +50,8 @@ QString TGrapheSimulFrame::identifier(const QString &caption)
 
 void TGrapheSimulFrame::setTiming(int feg, int period)
 {
+    // B and V stay as the last Setup made them, in points.
     m_points.setTiming(feg, period);
-    if (m_points.isSetUp())
-        m_points.setup(m_points.bufferSize() * m_points.step(), m_points.visibleSize() * m_points.step());
     showSeries();
 }
 

@@ -248,6 +248,31 @@ private Q_SLOTS:
         QVERIFY(!m_frame->findChild<TGrapheTabSimulForm *>());
     }
 
+    void aRefreshFromTheDocumentRetimesTheGraphsAndDropsWhatLeft()
+    {
+        TGenerator *generator = rampOnForce(10);
+        tick(QStringLiteral("Force"));
+        tick(QStringLiteral("Profil[2]"));
+        tick(QStringLiteral("Profil"));
+        const document::TXMLROOTType root = shell::currentDocument().root();
+        root.EAN().Items(0).setFE(500); // Force: period 2
+        root.CANINT().Remove(root.CANINT().Items(root.CANINT().Count() - 1));
+        m_frame->refreshOnShow();
+        QCOMPARE(graph(QStringLiteral("Force"))->points().period(), 2);
+        QCOMPARE(generator->period(), 2);
+        QVERIFY(!graph(QStringLiteral("Profil[2]")));
+        QVERIFY(!m_frame->findChild<TGrapheTabSimulForm *>());
+        QVERIFY(graph(QStringLiteral("Force"))->linked().isEmpty());
+
+        // The input gone, its generator goes and the window forgets it.
+        root.EAN().Delete(0);
+        m_frame->refreshOnShow();
+        QVERIFY(!graph(QStringLiteral("Force")));
+        auto *form = m_frame->findChild<TGeneratorForm *>();
+        QVERIFY(!form->generator());
+        QVERIFY(!form->isVisible());
+    }
+
     void aRunShowsTheGeneratedInputAndItsOutputsInTheirWindow()
     {
         TGenerator *generator = rampOnForce(100000);
