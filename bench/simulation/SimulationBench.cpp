@@ -20,6 +20,7 @@
 #include "simulation/SimulationHost.h"
 #include "simulation/SimulationRunner.h"
 #include "simulation/SimulationSource.h"
+#include "charts/SignalChart.h"
 #include "simulation/GeneratorClass.h"
 #include "simulation/ui/GeneratorForm.h"
 #include "simulation/ui/GrapheSimulFrame.h"
@@ -34,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QLibrary>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QEventLoop>
 #include <QTextStream>
@@ -319,6 +321,28 @@ void redrawMillionPoints()
     std::printf("channel graph, window of %zu points: redraw %.2f ms, reading the points %.2f ms, ratio %.2f "
                 "(target: redraw < 50 ms)\n",
                 window.size(), redraw, read, redraw / read);
+
+    // The mouse moving over the same graph: its cursor line and square move
+    // on the overlay, over the curves drawn once and kept.
+    charts::SignalChart *chart = graph.chart();
+    // grab() paints the chart as the screen would (its paint event), which
+    // the offscreen platform may otherwise skip.
+    keep = keep + chart->grab().width();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(chart, &enter);
+    const QRectF plot = chart->mapping().plot;
+    double move = 1e9;
+    for (int round = 0; round < 20; ++round) {
+        const QPointF at(plot.left() + 10 + round * (plot.width() - 20) / 20, plot.center().y());
+        QElapsedTimer timer;
+        timer.start();
+        QMouseEvent event(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(chart, &event);
+        keep = keep + chart->grab().width();
+        move = std::min(move, timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("cursor move over that graph (line, square, labels, shown at once): %.2f ms, %.3f of a redraw\n",
+                move, move / redraw);
 }
 
 } // namespace

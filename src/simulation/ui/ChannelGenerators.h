@@ -62,9 +62,6 @@ public:
     // The runner the used generators feed (nullptr: none).
     void attach(SimulationRunner *runner);
 
-    QMenu *menu() const { return m_menu; }
-    TGeneratorForm *form() const { return m_form; }
-
 private:
     void remove(const QString &channel);
     void updateRunner(const QString &channel);

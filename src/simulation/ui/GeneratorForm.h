@@ -39,9 +39,6 @@ public:
     void forget(const TGenerator *generator);
     TGenerator *generator() const { return m_generator; }
 
-    stimuli::TShapeDialog *shapeDialog() const { return m_shapeDialog; }
-    charts::SignalChart *chart() const { return m_chart; }
-
 private:
     void buildMenus();
     void redraw();

@@ -43,7 +43,6 @@ public:
 
     void link(TGrapheSimulFrame *other);
     void unlink(TGrapheSimulFrame *other);
-    const QList<TGrapheSimulFrame *> &linked() const { return m_linked; }
 
 protected:
     std::optional<QPointF> pointNear(double x) const override;

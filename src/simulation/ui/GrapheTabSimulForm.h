@@ -27,7 +27,6 @@ public:
     // ArrayGraphPoints::plottedCount); the chart follows at most 25 times a
     // second.
     void plot(const std::vector<float> &elements);
-    const std::vector<float> &elements() const { return m_elements; }
     // Clear: the curve empties; the next accepted Index is 1.
     void clearPoints();
 

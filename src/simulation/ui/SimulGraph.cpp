@@ -204,16 +204,6 @@ void SimulGraph::setLabelsVisible(bool visible)
     m_timeLabel->setVisible(visible);
 }
 
-QString SimulGraph::valueLabel() const
-{
-    return m_valueLabel->text();
-}
-
-QString SimulGraph::timeLabel() const
-{
-    return m_timeLabel->text();
-}
-
 void SimulGraph::setTimeLabel(double time)
 {
     m_timeLabel->setText(QStringLiteral("t = ") + m_chart->formatValue(time));

@@ -32,7 +32,6 @@ public:
     const QString &caption() const { return m_caption; }
     charts::SignalChart *chart() const { return m_chart; }
 
-    QColor colour() const { return m_colour; }
     // The caption's colour, the curve's and the button panel's.
     void setColour(const QColor &colour);
     void applyOptions(const GraphOptions &options);
@@ -47,8 +46,6 @@ public:
     bool showCursor(double x, const QColor &colour, double time);
     void hideCursor();
     void setLabelsVisible(bool visible);
-    QString valueLabel() const;
-    QString timeLabel() const;
     void setTimeLabel(double time);
 
 Q_SIGNALS:

@@ -73,8 +73,6 @@ public:
 
     TGrapheSimulFrame *channelGraph(const QString &caption) const;
     TGrapheTabSimulForm *arrayGraph(const QString &name) const;
-    const QList<TGrapheSimulFrame *> &channelGraphs() const { return m_channelGraphs; }
-    const QList<TGrapheTabSimulForm *> &arrayGraphs() const { return m_arrayGraphs; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

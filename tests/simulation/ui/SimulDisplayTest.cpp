@@ -10,11 +10,13 @@
 #include "document/XMLClasses.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
+#include "shell/RandomGenerator.h"
 #include "simulation/GeneratorClass.h"
 #include "simulation/SimulationRunner.h"
 #include "simulation/ui/GeneratorForm.h"
 #include "simulation/ui/GrapheSimulFrame.h"
 #include "simulation/ui/GrapheTabSimulForm.h"
+#include "simulation/ui/CurveColours.h"
 #include "simulation/ui/SimulFrame.h"
 #include "simulation/ui/ValueGrid.h"
 #include "stimuli/ui/ShapeDialog.h"
@@ -170,6 +172,32 @@ private:
         return QPoint(int(std::lround(map.xToPixel(x))), int(map.plot.center().y()));
     }
 
+    static QString label(const QWidget *graph, const char *name)
+    {
+        return graph->findChild<QLabel *>(QLatin1String(name))->text();
+    }
+
+    // Whether the cursor over `from` shows on `to` as well (each graph is
+    // given a point at t = 0 first). With `to` null: the cursor shows on
+    // `from`, no graph it was linked to being touched.
+    bool cursorReaches(TGrapheSimulFrame *from, TGrapheSimulFrame *to)
+    {
+        for (TGrapheSimulFrame *each : {from, to}) {
+            if (each && each->points().window().empty()) {
+                each->points().add(0.0, 1.0);
+                each->pointsChanged();
+            }
+        }
+        QCoreApplication::processEvents(); // laid out again
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(from->chart(), &enter);
+        QTest::mouseMove(from->chart(), plotPoint(from, 0.0));
+        const bool reached = from->chart()->hasMarker(1) && (!to || to->chart()->hasMarker(1));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(from->chart(), &leave);
+        return reached;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -212,8 +240,8 @@ private Q_SLOTS:
         QVERIFY(element);
         QCOMPARE(element->caption(), QStringLiteral("Profil[2]"));
         QCOMPARE(element->findChild<QLabel *>(QStringLiteral("CaptionLabel"))->text(), QStringLiteral("Profil[2]"));
-        QVERIFY(graph(QStringLiteral("Force"))->linked().contains(element));
-        QVERIFY(element->linked().contains(graph(QStringLiteral("Force"))));
+        QVERIFY(cursorReaches(graph(QStringLiteral("Force")), element));
+        QVERIFY(cursorReaches(element, graph(QStringLiteral("Force"))));
 
         // Both share the graph area's height; one splitter moves every name panel.
         const int height = child<QScrollArea>(QStringLiteral("GraphScrollBox"))->viewport()->height();
@@ -236,7 +264,7 @@ private Q_SLOTS:
         tick(QStringLiteral("Profil[2]"), false);
         QVERIFY(!m_frame->findChild<TGrapheSimulFrame *>(QStringLiteral("Profil2GrapheSimulFrame")));
         QVERIFY(graph(QStringLiteral("Force")));
-        QVERIFY(graph(QStringLiteral("Force"))->linked().isEmpty());
+        QVERIFY(cursorReaches(graph(QStringLiteral("Force")), nullptr));
         QCOMPARE(graph(QStringLiteral("Force"))->height(), height);
         tick(QStringLiteral("Profil"), false);
         QVERIFY(!m_frame->findChild<TGrapheTabSimulForm *>());
@@ -262,7 +290,7 @@ private Q_SLOTS:
         QCOMPARE(generator->period(), 2);
         QVERIFY(!graph(QStringLiteral("Profil[2]")));
         QVERIFY(!m_frame->findChild<TGrapheTabSimulForm *>());
-        QVERIFY(graph(QStringLiteral("Force"))->linked().isEmpty());
+        QVERIFY(cursorReaches(graph(QStringLiteral("Force")), nullptr));
 
         // The input gone, its generator goes and the window forgets it.
         root.EAN().Delete(0);
@@ -307,7 +335,7 @@ private Q_SLOTS:
         // The array: element k at x = k − 1, Profil[k] = k × Force.
         auto *array = m_frame->findChild<TGrapheTabSimulForm *>(QStringLiteral("ProfilGrapheTabSimulForm"));
         QTRY_COMPARE(array->chart()->series(0).count(), 3);
-        const std::vector<float> elements = array->elements();
+        const auto elements = array->chart()->series(0).samples();
         QCOMPARE(elements[1], 2 * elements[0]);
         QCOMPARE(elements[2], 3 * elements[0]);
         QVERIFY(elements[0] > 1000);
@@ -383,19 +411,19 @@ private Q_SLOTS:
         QVERIFY(force->chart()->hasMarker(1));
         QVERIFY(element->chart()->hasMarker(1));
         // Both labels read the point of the same time, each its own value.
-        const QString time = force->timeLabel();
+        const QString time = label(force, "TimeLabel");
         QVERIFY(time.startsWith(QLatin1String("t = ")));
-        QCOMPARE(element->timeLabel(), time);
+        QCOMPARE(label(element, "TimeLabel"), time);
         bool sameStep = false;
         const std::span<const float> forces = force->points().window();
         const std::span<const float> elements = element->points().window();
         for (size_t k = 245; k < 256; ++k) {
             sameStep = sameStep
-                       || (force->valueLabel() == QStringLiteral("A = ") + force->chart()->formatValue(forces[k])
-                           && element->valueLabel() == QStringLiteral("A = ") + element->chart()->formatValue(elements[k])
+                       || (label(force, "ValueLabel") == QStringLiteral("A = ") + force->chart()->formatValue(forces[k])
+                           && label(element, "ValueLabel") == QStringLiteral("A = ") + element->chart()->formatValue(elements[k])
                            && elements[k] == 2 * forces[k]);
         }
-        QVERIFY2(sameStep, qPrintable(force->valueLabel() + QLatin1Char(' ') + element->valueLabel()));
+        QVERIFY2(sameStep, qPrintable(label(force, "ValueLabel") + QLatin1Char(' ') + label(element, "ValueLabel")));
 
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(force->chart(), &leave);
@@ -440,8 +468,19 @@ private Q_SLOTS:
     void graphOptionsAndColoursApplyToTheGraphs()
     {
         test::ScriptedPrompts prompts;
+        // Each graph draws its colour from the program's generator, in
+        // ticking order, channel graph or array graph alike.
+        shell::programRandom().seed(2024);
+        shell::RandomGenerator same(2024);
         tick(QStringLiteral("Force"));
         tick(QStringLiteral("Profil"));
+        QCOMPARE(graph(QStringLiteral("Force"))->chart()->series(0).style().colour,
+                 curveColour(same.below(CurveColourCount)));
+        QCOMPARE(m_frame->findChild<TGrapheTabSimulForm *>(QStringLiteral("ProfilGrapheTabSimulForm"))
+                     ->chart()->series(0).style().colour,
+                 curveColour(same.below(CurveColourCount)));
+        QCOMPARE(curveColour(0), QColor(0, 255, 255)); // aqua first, yellow last
+        QCOMPARE(curveColour(CurveColourCount - 1), QColor(255, 255, 0));
         charts::SignalChart *chart = graph(QStringLiteral("Force"))->chart();
         charts::SignalChart *arrayChart =
             m_frame->findChild<TGrapheTabSimulForm *>(QStringLiteral("ProfilGrapheTabSimulForm"))->chart();
@@ -469,7 +508,12 @@ private Q_SLOTS:
         prompts.colours.enqueue(QColor(12, 34, 56));
         graph(QStringLiteral("Force"))->findChild<QToolButton *>(QStringLiteral("ColourButton"))->click();
         QCOMPARE(chart->series(0).style().colour, QColor(12, 34, 56));
-        QCOMPARE(graph(QStringLiteral("Force"))->colour(), QColor(12, 34, 56));
+        // The caption and the button panel take it too.
+        TGrapheSimulFrame *force = graph(QStringLiteral("Force"));
+        QCOMPARE(force->findChild<QLabel *>(QStringLiteral("CaptionLabel"))->palette().color(QPalette::WindowText),
+                 QColor(12, 34, 56));
+        QCOMPARE(force->findChild<QWidget *>(QStringLiteral("ButtonPanel"))->palette().color(QPalette::Window),
+                 QColor(12, 34, 56));
     }
 
     void theGeneratorWindowEditsTheSignalOfAnInputOnly()
@@ -502,15 +546,16 @@ private Q_SLOTS:
         TGenerator *generator = form->generator();
         QCOMPARE(generator->sampleCount(), 1001);
         form->findChild<QAction *>(QStringLiteral("ApplSinusAction"))->trigger();
-        stimuli::TShapeDialog *dialog = form->shapeDialog();
+        auto *dialog = form->findChild<stimuli::TShapeDialog *>();
         QVERIFY(dialog->isVisible());
         const QStringList sine{"0", "1000", "2", "1", "0", "0"};
         for (int k = 0; k < sine.size(); ++k)
             dialog->findChild<QLineEdit *>(QStringLiteral("Sinus_%1").arg(k))->setText(sine[k]);
         dialog->apply();
         QVERIFY(std::abs(generator->value(250) - 2.0) < 1e-9);
-        QCOMPARE(form->chart()->series(0).count(), 1001);
-        QVERIFY(std::abs(form->chart()->series(0).samples()[750] + 2.0f) < 1e-6f);
+        auto *generatorChart = form->findChild<charts::SignalChart *>(QStringLiteral("GeneratorChart"));
+        QCOMPARE(generatorChart->series(0).count(), 1001);
+        QVERIFY(std::abs(generatorChart->series(0).samples()[750] + 2.0f) < 1e-6f);
 
         // ".sim" save and open through the file dialogs.
         const QString file = m_dir->filePath(QStringLiteral("sinus.sim"));
