@@ -1,7 +1,5 @@
 #include "simulation/ui/CurveColours.h"
 
-#include "shell/RandomGenerator.h"
-
 #include <algorithm>
 
 namespace tavilo::simulation {

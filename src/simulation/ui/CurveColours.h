@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QColor>
+#include "shell/RandomGenerator.h"
 
-namespace tavilo::shell {
-class RandomGenerator;
-}
+#include <QColor>
 
 namespace tavilo::simulation {
 
