@@ -6,11 +6,11 @@
 #include "LargeProtocol.h"
 
 #include "codegen/DescriptionFile.h"
+#include "codegen/FunctionNumber.h"
 #include "codegen/TrialTypeExpansion.h"
-#include "description/FunctionNumber.h"
 #include "document/ProtocolDocument.h"
-#include "hardware/InfoCanaux.h"
-#include "shell/Configuration.h"
+#include "hardware/ChannelTable.h"
+#include "settings/Configuration.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +28,25 @@ constexpr int TrialTypes = 50;
 constexpr int FunctionsPerTrialType = 100;
 
 const QString Library = QStringLiteral(TAVILO_RESOURCE_DIR "/Fonctions/Inf/");
+
+// One process (NbProcess = NumProcess = 1) on a Pro system.
+const settings::Configuration &configuration()
+{
+    static const settings::Configuration configuration = [] {
+        settings::Configuration c;
+        c.NbProcess = 1;
+        c.NumProcess = 1;
+        c.RepFichiersInf = Library;
+        return c;
+    }();
+    return configuration;
+}
+
+const codegen::ExpansionSettings &expansionSettings()
+{
+    static const codegen::ExpansionSettings settings = codegen::expansionSettings(configuration());
+    return settings;
+}
 
 struct Fixture
 {
@@ -91,7 +110,7 @@ public:
 void buildTable(benchmark::State &state)
 {
     for (auto _ : state) {
-        const hardware::TInfoCanaux table = fixture().root.BuildChannelTable();
+        const hardware::TInfoCanaux table = hardware::BuildChannelTable(fixture().root, configuration());
         benchmark::DoNotOptimize(table.rowCount());
     }
 }
@@ -99,10 +118,10 @@ void buildTable(benchmark::State &state)
 // One run of the expand command: a fresh cache, every block and function.
 void expandWithCache(benchmark::State &state)
 {
-    const hardware::TInfoCanaux table = fixture().root.BuildChannelTable();
+    const hardware::TInfoCanaux table = hardware::BuildChannelTable(fixture().root, configuration());
     for (auto _ : state) {
         codegen::DescriptionCache cache;
-        const codegen::ExpansionCounts counts = codegen::expandAllTrialTypes(fixture().root, Library, table, cache);
+        const codegen::ExpansionCounts counts = codegen::expandAllTrialTypes(fixture().root, expansionSettings(), table, cache);
         benchmark::DoNotOptimize(counts.functions);
     }
     state.SetItemsProcessed(state.iterations() * int64_t(fixture().functions.size()));
@@ -111,10 +130,10 @@ void expandWithCache(benchmark::State &state)
 // Every function reading its description files from the disk again.
 void expandWithoutCache(benchmark::State &state)
 {
-    const hardware::TInfoCanaux table = fixture().root.BuildChannelTable();
+    const hardware::TInfoCanaux table = hardware::BuildChannelTable(fixture().root, configuration());
     for (auto _ : state) {
         for (TXMLFONCTIONType function : fixture().functions)
-            function.ExpandFunctionCode(description::functionNumber(function), Library, table);
+            codegen::ExpandFunctionCode(function, codegen::functionNumber(function), expansionSettings(), table);
     }
     state.SetItemsProcessed(state.iterations() * int64_t(fixture().functions.size()));
 }
@@ -143,7 +162,7 @@ void printSummary()
     const double reading = time("lecture des fichiers de description");
     const double table = time("table des canaux");
     std::printf("\n%d séquences types, %zu fonctions, %d lignes de table des canaux\n", TrialTypes,
-                fixture().functions.size(), fixture().root.BuildChannelTable().rowCount());
+                fixture().functions.size(), hardware::BuildChannelTable(fixture().root, configuration()).rowCount());
     std::printf("table des canaux                    : %10.3f ms\n", table * 1e3);
     if (cached > 0)
         std::printf("expansions par seconde (cache)      : %10.0f\n", n / cached);
@@ -165,8 +184,6 @@ void printSummary()
 
 int main(int argc, char **argv)
 {
-    shell::programConfiguration().NbProcess = 1;
-    shell::programConfiguration().NumProcess = 1;
     benchmark::RegisterBenchmark("table des canaux", buildTable)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("expansion/cache par exécution", expandWithCache)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("expansion/sans cache", expandWithoutCache)->Unit(benchmark::kMillisecond);

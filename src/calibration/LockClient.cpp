@@ -2,8 +2,6 @@
 
 #include "lockserver/proto/LockProtocol.h"
 
-#include <QDeadlineTimer>
-
 #include <thread>
 
 namespace tavilo::calibration {
@@ -19,30 +17,19 @@ LockClient::LockClient(const QString &serverAddress, quint16 port, std::chrono::
 
 LockClient::~LockClient()
 {
-    if (m_connected && m_socket.isOpen()) {
-        m_socket.send(static_cast<unsigned char>(proto::RequestInactive));
-        m_socket.send(static_cast<unsigned char>(proto::RequestDisconnect));
+    if (m_connected && m_connection.isOpen()) {
+        m_connection.send(proto::RequestInactive);
+        m_connection.send(proto::RequestDisconnect);
     }
 }
 
 void LockClient::openSocket()
 {
-    if (!m_library.isReady())
-        throw LockClientError(QStringLiteral("Erreur au chargement de la dll winsock"));
     const std::optional<quint32> address = proto::parseIpv4(m_serverAddress);
     if (!address)
         throw LockClientError(QStringLiteral("Adresse du serveur de verrou invalide : ") + m_serverAddress);
-
-    proto::UdpSocket socket;
-    if (const int error = socket.open())
-        throw LockClientError(QStringLiteral("Impossible de créer le socket ") + QString::number(error));
-    // Connected, so that only the server's datagrams reach us.
-    if (const int error = socket.connect({*address, proto::wirePortFor(m_port)}))
-        throw LockClientError(QStringLiteral("Impossible de connecter le socket ") + QString::number(error));
-    // Waits are done with a timeout before each receive, which then must not block.
-    if (const int error = socket.setNonBlocking())
-        throw LockClientError(QStringLiteral("Impossible de créer le socket ") + QString::number(error));
-    m_socket = std::move(socket);
+    if (const QString failure = m_connection.open(*address, m_port); !failure.isEmpty())
+        throw LockClientError(failure);
 }
 
 void LockClient::connectToServer()
@@ -97,7 +84,7 @@ void LockClient::leave()
     expectGranted(proto::RequestDisconnect, QStringLiteral("Le serveur de verrou a refusé la déconnexion"));
     m_connected = false;
     m_holding = false;
-    if (const int error = m_socket.shutdownAndClose())
+    if (const int error = m_connection.close())
         throw LockClientError(QStringLiteral("Impossible liberer socket ") + QString::number(error));
 }
 
@@ -110,60 +97,20 @@ void LockClient::expectGranted(char request, const QString &refusal)
         throw LockClientError(QStringLiteral("Réponse inattendue du serveur de verrou : ") + QLatin1Char(reply));
 }
 
-void LockClient::throwNoAnswer() const
-{
-    throw LockClientError(QStringLiteral("Le serveur de verrou %1 (port %2) ne répond pas")
-                              .arg(m_serverAddress)
-                              .arg(m_port));
-}
-
-void LockClient::dropLateReplies()
-{
-    proto::Datagram datagram;
-    int error = 0;
-    while (m_socket.waitReadable(0, error) == proto::UdpSocket::WaitStatus::Readable
-           && m_socket.receive(datagram, error) == proto::UdpSocket::ReceiveStatus::Received) {
-    }
-}
-
 char LockClient::exchange(char request)
 {
-    // A reply that came after its request had timed out would otherwise be
-    // taken for the reply to this one.
-    dropLateReplies();
-
-    if (const int error = m_socket.send(static_cast<unsigned char>(request))) {
-        if (proto::isPeerGone(error))
-            throwNoAnswer();
-        throw LockClientError(QStringLiteral("Erreur d'emission ") + QString::number(error));
+    const proto::LockConnection::Answer answer = m_connection.exchange(request, m_replyTimeout);
+    switch (answer.outcome) {
+    case proto::LockConnection::Outcome::Reply:
+        break;
+    case proto::LockConnection::Outcome::NoAnswer:
+        throw LockClientError(QStringLiteral("Le serveur de verrou %1 (port %2) ne répond pas")
+                                  .arg(m_serverAddress)
+                                  .arg(m_port));
+    case proto::LockConnection::Outcome::Failed:
+        throw LockClientError(answer.error);
     }
-
-    const QDeadlineTimer deadline(m_replyTimeout);
-    for (;;) {
-        const qint64 left = deadline.remainingTime();
-        if (left <= 0)
-            throwNoAnswer();
-        int error = 0;
-        const auto waited = m_socket.waitReadable(int(left), error);
-        if (waited == proto::UdpSocket::WaitStatus::Failed)
-            throw LockClientError(QStringLiteral("Erreur de reception ") + QString::number(error));
-        if (waited == proto::UdpSocket::WaitStatus::TimedOut)
-            continue;
-
-        proto::Datagram datagram;
-        switch (m_socket.receive(datagram, error)) {
-        case proto::UdpSocket::ReceiveStatus::Received:
-            if (datagram.firstByte)
-                return static_cast<char>(*datagram.firstByte);
-            break;
-        case proto::UdpSocket::ReceiveStatus::NothingWaiting:
-            break;
-        case proto::UdpSocket::ReceiveStatus::Failed:
-            if (proto::isPeerGone(error))
-                throwNoAnswer();
-            throw LockClientError(QStringLiteral("Erreur de reception ") + QString::number(error));
-        }
-    }
+    return answer.reply;
 }
 
 } // namespace tavilo::calibration

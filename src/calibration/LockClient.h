@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lockserver/proto/UdpSocket.h"
+#include "lockserver/proto/LockConnection.h"
 #include "platform/Error.h"
 
 #include <QString>
@@ -19,7 +19,9 @@ public:
 
 // The workstation's side of the lock shared with the other workstations
 // through the lock server: connect and declare itself active, take the lock
-// for one cycle of work and give it back, and finally leave.
+// for one cycle of work and give it back, and finally leave. The requests
+// go through the protocol library's connection; this class keeps the state
+// of the workstation and turns each failure into an error for the user.
 //
 // Each request waits for its reply at most the reply timeout, so a server
 // that is gone, or a reply lost on the network, ends in a clear error instead
@@ -61,14 +63,11 @@ private:
     void openSocket();
     char exchange(char request);
     void expectGranted(char request, const QString &refusal);
-    void dropLateReplies();
-    [[noreturn]] void throwNoAnswer() const;
 
     const QString m_serverAddress;
     const quint16 m_port;
     const std::chrono::milliseconds m_replyTimeout;
-    tavilo::lockserver::proto::SocketLibrary m_library;
-    tavilo::lockserver::proto::UdpSocket m_socket;
+    tavilo::lockserver::proto::LockConnection m_connection;
     bool m_connected = false;
     bool m_holding = false;
 };

@@ -4,7 +4,7 @@
 #include "codegen/DescriptionFile.h"
 #include "codegen/TrialTypeExpansion.h"
 #include "document/ProtocolDocument.h"
-#include "hardware/InfoCanaux.h"
+#include "hardware/ChannelTable.h"
 #include "shell/Configuration.h"
 
 #include <QFileInfo>
@@ -19,7 +19,8 @@ int expand(const QStringList &arguments, Io &io)
 {
     if (arguments.size() != 2)
         return usageError(*findCommand(QStringLiteral("expand")), io);
-    const QString directory = shell::programConfiguration().RepFichiersInf;
+    const shell::Configuration &configuration = shell::programConfiguration();
+    const QString directory = configuration.RepFichiersInf;
     // Without the function library every function would silently lose its
     // code: refuse rather than write such a document.
     if (!QFileInfo(directory).isDir()) {
@@ -31,9 +32,10 @@ int expand(const QStringList &arguments, Io &io)
     ProtocolDocument protocol;
     protocol.load(arguments[0]);
     const TXMLROOTType root = protocol.root();
-    const hardware::TInfoCanaux table = root.BuildChannelTable();
+    const hardware::TInfoCanaux table = hardware::BuildChannelTable(root, configuration);
     codegen::DescriptionCache cache;
-    const codegen::ExpansionCounts counts = codegen::expandAllTrialTypes(root, directory, table, cache);
+    const codegen::ExpansionCounts counts =
+        codegen::expandAllTrialTypes(root, codegen::expansionSettings(configuration), table, cache);
     protocol.saveAs(arguments[1]);
     io.out << counts.blocks << " bloc(s) et " << counts.functions << " fonction(s) développés\n";
     return 0;

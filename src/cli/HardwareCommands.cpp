@@ -4,10 +4,15 @@
 #include "cli/Command.h"
 #include "codegen/DescriptionFile.h"
 #include "document/ProtocolDocument.h"
+#include "edits/ChannelEdits.h"
+#include "edits/ChannelRenaming.h"
+#include "edits/SerialPortEdits.h"
 #include "hardware/ChannelOperations.h"
+#include "hardware/ChannelRules.h"
+#include "hardware/ChannelTable.h"
 #include "hardware/GeneralFrequency.h"
-#include "hardware/InfoCanaux.h"
 #include "hardware/SerialPortOperations.h"
+#include "shell/Configuration.h"
 
 #include <optional>
 
@@ -18,14 +23,20 @@ namespace {
 using namespace document;
 using hardware::TInfoCanaux;
 
+const shell::Configuration &configuration()
+{
+    return shell::programConfiguration();
+}
+
 // References only, for a name that no channel of the document carries
 // (references left behind by an older edit).
 void renameReferences(const TXMLROOTType &root, const QString &oldName, const QString &newName,
                       const QString &deviceType)
 {
-    const TInfoCanaux table = root.BuildChannelTable();
+    const TInfoCanaux table = hardware::BuildChannelTable(root, configuration());
     codegen::DescriptionCache cache;
-    root.ST().RenameChannel(oldName, newName, table, deviceType, &cache);
+    edits::RenameChannel(root.ST(), oldName, newName, table, codegen::expansionSettings(configuration()),
+                         deviceType, &cache);
 }
 
 int channels(const QStringList &arguments, Io &io)
@@ -33,7 +44,7 @@ int channels(const QStringList &arguments, Io &io)
     if (arguments.size() != 1)
         return usageError(*findCommand(QStringLiteral("channels")), io);
     const auto protocol = loadDocument(arguments[0]);
-    const TInfoCanaux table = protocol->root().BuildChannelTable();
+    const TInfoCanaux table = hardware::BuildChannelTable(protocol->root(), configuration());
     for (int row = 0; row < table.rowCount(); ++row) {
         QStringList cells;
         for (int column = 1; column <= TInfoCanaux::ColumnCount; ++column)
@@ -84,14 +95,14 @@ void renameDeclaredChannel(const TXMLROOTType &root, const FoundChannel &found, 
 {
     using namespace hardware;
     if (newName.isEmpty()) {
-        const DeletionResult result = deleteChannel(root, found.kind, found.index);
+        const edits::DeletionResult result = edits::deleteChannel(root, found.kind, found.index, configuration());
         if (!result.deleted)
             throw Error(result.messages.join(u' '));
         return;
     }
     const auto renamed = [&](auto settings) {
         settings.name = newName;
-        modifyChannel(root, found.index, settings);
+        edits::modifyChannel(root, found.index, settings, configuration());
     };
     switch (found.kind) {
     case ChannelKind::AnalogInput:
@@ -115,10 +126,10 @@ bool renameSerialSensor(const TXMLROOTType &root, const QString &oldName, const 
         if (!settings || settings->name != oldName)
             continue;
         if (newName.isEmpty()) {
-            hardware::releaseSerialPort(root, port);
+            edits::releaseSerialPort(root, port, configuration());
         } else {
             settings->name = newName;
-            hardware::applySerialPort(root, port, *settings);
+            edits::applySerialPort(root, port, *settings, configuration());
         }
         return true;
     }
@@ -144,6 +155,10 @@ int renameChannel(const QStringList &arguments, Io &io)
     const QString &oldName = positional[1];
     const QString &newName = positional[2];
 
+    // The names the channel dialog would let the user type, and no other:
+    // the name becomes an identifier of the generated code.
+    if (!newName.isEmpty())
+        hardware::checkChannelName(newName);
     const auto protocol = loadDocument(positional[0]);
     const TXMLROOTType root = protocol->root();
     if (deviceType.isEmpty()) {

@@ -4,6 +4,7 @@
 
 #include "cli/Command.h"
 #include "document/ProtocolDocument.h"
+#include "hardware/ChannelTable.h"
 #include "hardware/InfoCanaux.h"
 #include "inspection/AnalysisExport.h"
 #include "inspection/Curve.h"
@@ -39,7 +40,7 @@ struct DataContext
     explicit DataContext(const QString &path)
         : protocol(loadDocument(path))
         , root(protocol->root())
-        , table(root.BuildChannelTable())
+        , table(hardware::BuildChannelTable(root, shell::programConfiguration()))
         , feg(root.EXPERIENCE().FEG())
         , options(fileNameOptions(root))
         , experiments(shell::programConfiguration().RepManips)

@@ -1,9 +1,9 @@
 // The label and the opening and closing lines of a block, in ADbasic and in
 // Pascal, from its kind and its three parameters.
 
-#include "document/XMLClasses.h"
+#include "codegen/BlockCode.h"
 
-namespace tavilo::document {
+namespace tavilo::codegen {
 
 namespace {
 
@@ -13,15 +13,15 @@ constexpr QChar CR = u'\r';
 
 } // namespace
 
-void TXMLBLOCType::ExpandBlockCode()
+void ExpandBlockCode(document::TXMLBLOCType block)
 {
-    const QString kind = GENRE();
+    const QString kind = block.GENRE();
     if (kind == QLatin1String("NORMAL")) {
-        setNOM(QStringLiteral("BLOC - NORMAL"));
-        setADBASICCODE1(QString());
-        setADBASICCODE2(QString());
-        setDELPHICODE1(QString());
-        setDELPHICODE2(QString());
+        block.setNOM(QStringLiteral("BLOC - NORMAL"));
+        block.setADBASICCODE1(QString());
+        block.setADBASICCODE2(QString());
+        block.setDELPHICODE1(QString());
+        block.setDELPHICODE2(QString());
         return;
     }
     // The begin and end blocks carry the procedure frames of the simulation
@@ -29,17 +29,17 @@ void TXMLBLOCType::ExpandBlockCode()
     if (kind != QLatin1String("FOR") && kind != QLatin1String("DO") && kind != QLatin1String("IF"))
         return;
 
-    const QString p1 = PARAM1();
-    const QString p2 = PARAM2();
-    const QString p3 = PARAM3();
+    const QString p1 = block.PARAM1();
+    const QString p2 = block.PARAM2();
+    const QString p3 = block.PARAM3();
     if (kind == QLatin1String("FOR")) {
-        setNOM(QStringLiteral("Pour ") + p1 + QStringLiteral(" allant de ") + p2 + QStringLiteral(" à ") + p3);
-        setADBASICCODE1(QStringLiteral("FOR ") + p1 + QStringLiteral(" = ") + p2 + QStringLiteral(" TO ") + p3);
-        setADBASICCODE2(QStringLiteral("NEXT ") + p1);
-        setDELPHICODE1(p1 + QStringLiteral(":=") + p2 + QLatin1Char(';') + CR + QStringLiteral("WHILE ")
-                       + p1 + QStringLiteral(" <= ") + p3 + QStringLiteral(" DO BEGIN"));
-        setDELPHICODE2(p1 + QStringLiteral(" := SUCC(") + p1 + QStringLiteral(");") + CR
-                       + QStringLiteral("END;"));
+        block.setNOM(QStringLiteral("Pour ") + p1 + QStringLiteral(" allant de ") + p2 + QStringLiteral(" à ") + p3);
+        block.setADBASICCODE1(QStringLiteral("FOR ") + p1 + QStringLiteral(" = ") + p2 + QStringLiteral(" TO ") + p3);
+        block.setADBASICCODE2(QStringLiteral("NEXT ") + p1);
+        block.setDELPHICODE1(p1 + QStringLiteral(":=") + p2 + QLatin1Char(';') + CR + QStringLiteral("WHILE ")
+                             + p1 + QStringLiteral(" <= ") + p3 + QStringLiteral(" DO BEGIN"));
+        block.setDELPHICODE2(p1 + QStringLiteral(" := SUCC(") + p1 + QStringLiteral(");") + CR
+                             + QStringLiteral("END;"));
         return;
     }
 
@@ -47,18 +47,18 @@ void TXMLBLOCType::ExpandBlockCode()
     // without blanks.
     const QString condition = p1 + p2 + p3;
     if (kind == QLatin1String("DO")) {
-        setNOM(QStringLiteral("Faire ... tant que  ") + p1 + QStringLiteral(" est ") + p2 + QStringLiteral(" à ") + p3);
-        setADBASICCODE1(QStringLiteral("DO"));
-        setADBASICCODE2(QStringLiteral("UNTIL (") + condition + QLatin1Char(')'));
-        setDELPHICODE1(QStringLiteral("REPEAT"));
-        setDELPHICODE2(QStringLiteral("UNTIL (") + condition + QStringLiteral(");"));
+        block.setNOM(QStringLiteral("Faire ... tant que  ") + p1 + QStringLiteral(" est ") + p2 + QStringLiteral(" à ") + p3);
+        block.setADBASICCODE1(QStringLiteral("DO"));
+        block.setADBASICCODE2(QStringLiteral("UNTIL (") + condition + QLatin1Char(')'));
+        block.setDELPHICODE1(QStringLiteral("REPEAT"));
+        block.setDELPHICODE2(QStringLiteral("UNTIL (") + condition + QStringLiteral(");"));
         return;
     }
-    setNOM(QStringLiteral("Si ") + p1 + QStringLiteral(" est ") + p2 + QStringLiteral(" à ") + p3);
-    setADBASICCODE1(QStringLiteral("IF (") + condition + QStringLiteral(") THEN"));
-    setADBASICCODE2(QStringLiteral("ENDIF"));
-    setDELPHICODE1(QStringLiteral("IF (") + condition + QStringLiteral(") THEN BEGIN"));
-    setDELPHICODE2(QStringLiteral("END;"));
+    block.setNOM(QStringLiteral("Si ") + p1 + QStringLiteral(" est ") + p2 + QStringLiteral(" à ") + p3);
+    block.setADBASICCODE1(QStringLiteral("IF (") + condition + QStringLiteral(") THEN"));
+    block.setADBASICCODE2(QStringLiteral("ENDIF"));
+    block.setDELPHICODE1(QStringLiteral("IF (") + condition + QStringLiteral(") THEN BEGIN"));
+    block.setDELPHICODE2(QStringLiteral("END;"));
 }
 
-} // namespace tavilo::document
+} // namespace tavilo::codegen

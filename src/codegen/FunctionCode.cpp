@@ -2,12 +2,15 @@
 // with the placeholders resolved, plus the built-in code of the transfer and
 // stimulus functions.
 
+#include "codegen/FunctionCode.h"
+
 #include "codegen/DescriptionFile.h"
 #include "codegen/GeneratedCode.h"
 #include "codegen/StimulusCode.h"
 #include "codegen/TransferCode.h"
 #include "hardware/InfoCanaux.h"
 #include "platform/Error.h"
+#include "settings/Configuration.h"
 
 #include <algorithm>
 #include <limits>
@@ -193,16 +196,15 @@ void checkDescriptionName(const FunctionBindings &function)
 
 } // namespace
 
-} // namespace tavilo::codegen
-
-namespace tavilo::document {
-
-void TXMLFONCTIONType::ExpandFunctionCode(qint64 functionNumber, const QString &directory,
-                                          const hardware::TInfoCanaux &table,
-                                          codegen::DescriptionCache *cache)
+ExpansionSettings expansionSettings(const settings::Configuration &configuration)
 {
-    using namespace codegen;
-    const FunctionBindings function(*this);
+    return {configuration.RepFichiersInf, configuration.SystemType};
+}
+
+void ExpandFunctionCode(document::TXMLFONCTIONType element, qint64 functionNumber,
+                        const ExpansionSettings &settings, const TInfoCanaux &table, DescriptionCache *cache)
+{
+    const FunctionBindings function(element);
     GeneratedCode code;
     if (function.genre == QLatin1String("S")) {
         appendStimulusCode(function, functionNumber, table, code);
@@ -213,23 +215,25 @@ void TXMLFONCTIONType::ExpandFunctionCode(qint64 functionNumber, const QString &
         const qsizetype lineLimit = function.file == InitCanal
                                         ? std::max<qsizetype>(1, function.outputs.size())
                                         : std::numeric_limits<qsizetype>::max();
-        fillSections(*description(directory, function.file + QStringLiteral(".inf"), cache),
+        fillSections(*description(settings.directory, function.file + QStringLiteral(".inf"), cache),
                      LineExpander(function, functionNumber, table, Target::AdBasic), lineLimit,
                      code.adbasic);
-        fillSections(*description(directory, function.file + QStringLiteral(".pnf"), cache),
+        fillSections(*description(settings.directory, function.file + QStringLiteral(".pnf"), cache),
                      LineExpander(function, functionNumber, table, Target::Pascal), lineLimit,
                      code.pascal);
         if (function.file == Transfert)
             appendTransferCode(function, table, code.adbasic);
         else if (function.file == TransfertIce)
-            appendIceTransferCode(*this, function, table, code.adbasic);
+            appendIceTransferCode(element, function, table, settings.systemType, code.adbasic);
     }
 
-    ensureCodeVariants();
-    code.adbasic.writeTo(ADBASIC());
-    code.pascal.writeTo(PASCAL());
+    code.adbasic.requireWritable(function.label());
+    code.pascal.requireWritable(function.label());
+    element.ensureCodeVariants();
+    code.adbasic.writeTo(element.ADBASIC());
+    code.pascal.writeTo(element.PASCAL());
     if (function.genre != QLatin1String("S") && function.file == Transfert)
-        pruneTrialTypeToTransfers(*this);
+        pruneTrialTypeToTransfers(element);
 }
 
-} // namespace tavilo::document
+} // namespace tavilo::codegen

@@ -1,7 +1,8 @@
 #include "codegen/TrialTypeExpansion.h"
 
+#include "codegen/BlockCode.h"
 #include "codegen/DescriptionFile.h"
-#include "description/FunctionNumber.h"
+#include "codegen/FunctionNumber.h"
 
 #include <cstring>
 
@@ -11,10 +12,10 @@ using namespace document;
 
 namespace {
 
-void expandBlock(TXMLBLOCType block, const QString &directory, const hardware::TInfoCanaux &table,
+void expandBlock(TXMLBLOCType block, const ExpansionSettings &settings, const hardware::TInfoCanaux &table,
                  DescriptionCache &cache, ExpansionCounts &counts)
 {
-    block.ExpandBlockCode();
+    ExpandBlockCode(block);
     ++counts.blocks;
     // Functions and nested blocks in the order they stand in the document.
     for (pugi::xml_node child = block.dom().first_child(); child; child = child.next_sibling()) {
@@ -22,31 +23,31 @@ void expandBlock(TXMLBLOCType block, const QString &directory, const hardware::T
             continue;
         if (std::strcmp(child.name(), "FONCTION") == 0) {
             TXMLFONCTIONType function(child, block.domState());
-            function.ExpandFunctionCode(description::functionNumber(function), directory, table, &cache);
+            ExpandFunctionCode(function, functionNumber(function), settings, table, &cache);
             ++counts.functions;
         } else if (std::strcmp(child.name(), "BLOC") == 0) {
-            expandBlock(TXMLBLOCType(child, block.domState()), directory, table, cache, counts);
+            expandBlock(TXMLBLOCType(child, block.domState()), settings, table, cache, counts);
         }
     }
 }
 
 } // namespace
 
-ExpansionCounts expandTrialType(TXMLSTType trialType, const QString &directory,
+ExpansionCounts expandTrialType(TXMLSTType trialType, const ExpansionSettings &settings,
                                 const hardware::TInfoCanaux &table, DescriptionCache &cache)
 {
     ExpansionCounts counts;
     for (TXMLBLOCType block : trialType.BLOC())
-        expandBlock(block, directory, table, cache, counts);
+        expandBlock(block, settings, table, cache, counts);
     return counts;
 }
 
-ExpansionCounts expandAllTrialTypes(const TXMLROOTType &root, const QString &directory,
+ExpansionCounts expandAllTrialTypes(const TXMLROOTType &root, const ExpansionSettings &settings,
                                     const hardware::TInfoCanaux &table, DescriptionCache &cache)
 {
     ExpansionCounts total;
     for (TXMLSTType trialType : root.ST()) {
-        const ExpansionCounts counts = expandTrialType(trialType, directory, table, cache);
+        const ExpansionCounts counts = expandTrialType(trialType, settings, table, cache);
         total.blocks += counts.blocks;
         total.functions += counts.functions;
     }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "document/XMLClasses.h"
+#include "codegen/FunctionCode.h"
 
 namespace tavilo::codegen {
-
-class DescriptionCache;
 
 struct ExpansionCounts
 {
@@ -16,11 +14,11 @@ struct ExpansionCounts
 // function (ExpandFunctionCode, with its function number) of the trial
 // type, in document order, nested blocks included. The first failure stops
 // the walk; what was expanded before it stays.
-ExpansionCounts expandTrialType(document::TXMLSTType trialType, const QString &directory,
+ExpansionCounts expandTrialType(document::TXMLSTType trialType, const ExpansionSettings &settings,
                                 const hardware::TInfoCanaux &table, DescriptionCache &cache);
 
 // The same for every trial type of the document.
-ExpansionCounts expandAllTrialTypes(const document::TXMLROOTType &root, const QString &directory,
+ExpansionCounts expandAllTrialTypes(const document::TXMLROOTType &root, const ExpansionSettings &settings,
                                     const hardware::TInfoCanaux &table, DescriptionCache &cache);
 
 } // namespace tavilo::codegen

@@ -1,5 +1,7 @@
 #include "document/DocumentCheck.h"
 
+#include <QSet>
+
 namespace tavilo::document {
 
 namespace {
@@ -121,6 +123,41 @@ private:
     QList<DocumentError> &m_errors;
 };
 
+// A second channel carrying a name already taken is never reached by its
+// name (the channel table finds the first): the document loads, the check
+// says which one.
+void reportDuplicateChannelNames(const TXMLROOTType &root, QList<DocumentError> &errors)
+{
+    QSet<QString> seen;
+    const auto note = [&](const auto &channel) {
+        QString name;
+        try {
+            name = channel.NOM();
+        } catch (const DocumentError &) {
+            return; // already reported with the channel's other values
+        }
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            return;
+        }
+        errors.append(DocumentError(
+            QStringLiteral("Le nom de canal « %1 » est déjà celui d'un autre canal : ce canal ne peut pas être "
+                           "atteint par son nom")
+                .arg(name),
+            channel.path()));
+    };
+    for (const TXMLEANType c : root.EAN())
+        note(c);
+    for (const TXMLSANType c : root.SAN())
+        note(c);
+    for (const TXMLDigitalChannelType c : root.ENUM())
+        note(c);
+    for (const TXMLDigitalChannelType c : root.SNUM())
+        note(c);
+    for (const TXMLCANINTType c : root.CANINT())
+        note(c);
+}
+
 template <class List, class Visit>
 int forEachCounted(const List &list, Visit &&visit)
 {
@@ -176,6 +213,7 @@ CheckReport checkDocument(const TXMLROOTType &root)
                     &TXMLCANINTType::TAILLETAMPON);
         walk.flag(c, "PROPAG", &TXMLCANINTType::PROPAG);
     });
+    reportDuplicateChannelNames(root, report.errors);
     counts.PSERIE = forEachCounted(root.PSERIE(), [&](const TXMLPSERIEType &c) {
         walk.values(c, &TXMLPSERIEType::NUMERO, &TXMLPSERIEType::NOMView, &TXMLPSERIEType::SYSTEMEView,
                     &TXMLPSERIEType::BAUDRATE, &TXMLPSERIEType::NBBITDATA,

@@ -10,14 +10,6 @@
 
 #include <optional>
 
-namespace tavilo::hardware {
-class TInfoCanaux;
-}
-
-namespace tavilo::codegen {
-class DescriptionCache;
-}
-
 namespace tavilo::document {
 
 // ---------------------------------------------------------------- leaf items
@@ -277,17 +269,6 @@ public:
     // Creates the ADBASIC and PASCAL children when they are absent, as a new
     // function carries them from its creation on.
     void ensureCodeVariants();
-
-    // Rebuilds the eight ADBASIC and eight PASCAL sections from the
-    // function's description files in `directory` (a prefix ending with a
-    // separator), its bindings, its function number and the channel table;
-    // a "Transfert" function also prunes its trial type's recording, display
-    // and graph lists. Nothing is written when the expansion fails. With a
-    // cache, a description file is read once per run instead of at every
-    // call (defined in codegen/FunctionCode.cpp).
-    void ExpandFunctionCode(qint64 functionNumber, const QString &directory,
-                            const hardware::TInfoCanaux &table,
-                            codegen::DescriptionCache *cache = nullptr);
 };
 using TXMLFONCTIONTypeList = XmlNodeList<TXMLFONCTIONType>;
 
@@ -318,16 +299,6 @@ public:
     void CollectStimulusFiles(QStringList &files) const;
     QString CollectStimulusFinishCode() const;
     bool UsesStimulusFile(const QString &fileName) const;
-
-    // Rewrites NOM and the four code attributes from GENRE and PARAM1..3
-    // (defined in codegen/BlockCode.cpp).
-    void ExpandBlockCode();
-    // Replaces the channel `oldName` by `newName` (empty: removes it) in the
-    // block's parameters and its functions' bindings, then expands the code
-    // again, nested blocks included. The description directory is the
-    // configured RepFichiersInf (defined in hardware/ChannelRenaming.cpp).
-    void ReplaceChannel(const QString &oldName, const QString &newName,
-                        const hardware::TInfoCanaux &table, codegen::DescriptionCache *cache = nullptr);
 };
 
 class TXMLBLOCTypeList : public XmlNodeList<TXMLBLOCType>
@@ -371,13 +342,6 @@ public:
     void CollectStimulusFiles(QStringList &files) const;
     QString CollectStimulusFinishCode() const;
     bool UsesStimulusFile(const QString &fileName) const;
-
-    // The blocks' references, the first matching item of the recording and
-    // display lists and at most one curve per graph; every reference is
-    // rewritten before the code is expanded again
-    // (defined in hardware/ChannelRenaming.cpp).
-    void ReplaceChannel(const QString &oldName, const QString &newName,
-                        const hardware::TInfoCanaux &table, codegen::DescriptionCache *cache = nullptr);
 };
 
 class TXMLSTTypeList : public XmlNodeList<TXMLSTType>
@@ -387,15 +351,6 @@ public:
         : XmlNodeList(parent, state, "ST")
     {
     }
-
-    // Renames (or, with an empty new name, removes) a channel in every trial
-    // type and expands the affected code again with `table`, built after the
-    // change. With a serial device type, every derived name of the sensor
-    // follows. Without a cache, one is kept for this call only
-    // (defined in hardware/ChannelRenaming.cpp).
-    void RenameChannel(const QString &oldName, const QString &newName,
-                       const hardware::TInfoCanaux &table, const QString &deviceType = {},
-                       codegen::DescriptionCache *cache = nullptr);
 };
 
 // ------------------------------------------------------------- organisation
@@ -461,13 +416,12 @@ public:
 class TXMLSUJETSTypeList : public XmlNodeList<TXMLSUJETType>
 {
 public:
+    // Removing a subject touches the document only: its data directory and
+    // its parameter file are the business of the organisation's operations.
     TXMLSUJETSTypeList(pugi::xml_node parent, DomState *state)
         : XmlNodeList(parent, state, "SUJET")
     {
     }
-    // Removes the subject after deleting its parameter file from the disk (a
-    // failure to delete the file is ignored).
-    void Delete(int index);
 };
 
 // ------------------------------------------------------------- single elements
@@ -547,11 +501,6 @@ public:
     TXMLSTTypeList ST() const { return {m_node, m_state}; }
     TXMLSESSIONSTypeList SESSION() const { return {m_node, m_state}; }
     TXMLSUJETSTypeList SUJET() const { return {m_node, m_state}; }
-
-    // A new snapshot of every channel, with the data indices of the
-    // configured process (NbProcess, NumProcess); the caller owns it
-    // (defined in hardware/ChannelTable.cpp).
-    hardware::TInfoCanaux BuildChannelTable() const;
 };
 
 } // namespace tavilo::document

@@ -6,6 +6,10 @@ namespace tavilo::document {
 class TXMLROOTType;
 }
 
+namespace tavilo::settings {
+struct Configuration;
+}
+
 namespace tavilo::hardware {
 
 // Several real-time processes share the DATA_ and PAR_ arrays of one ADwin
@@ -14,10 +18,12 @@ namespace tavilo::hardware {
 // count below 1 or a process number below 1.
 int dataIndexOffset(int nbProcess, int numProcess);
 
-// The channel table of the document with data indices following `offset`.
-// TXMLROOTType::BuildChannelTable calls it with the offset of the
-// configured process.
-TInfoCanaux buildChannelTable(const document::TXMLROOTType &root, int offset);
+// A new snapshot of every channel of the document, with the data indices of
+// the process the configuration names (NbProcess, NumProcess); the caller
+// owns it. Throws for a bad process or a channel frequency that gives no
+// period.
+TInfoCanaux BuildChannelTable(const document::TXMLROOTType &root,
+                              const settings::Configuration &configuration);
 
 // Round(feg / frequency), halves to even: the number of events of the
 // real-time loop between two samples of a channel. A frequency that is not

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/XMLClasses.h"
-#include "shell/RandomGenerator.h"
+#include "platform/RandomGenerator.h"
 
 #include <QList>
 #include <QPair>
@@ -41,25 +41,26 @@ int parsePacketSize(const QString &text);
 // The index into S that each listed trial (or, for packets, each trial of
 // the session) receives, entry by entry.
 QList<int> listOrderAssignment(int count, int typeCount);
-QList<int> randomAssignment(int count, int typeCount, shell::RandomGenerator &random);
+QList<int> randomAssignment(int count, int typeCount, platform::RandomGenerator &random);
 // Throws Error when no arrangement without two identical neighbours exists
 // (a single trial type for two trials or more) or when a name is selected
 // twice, rather than redrawing for ever.
 QList<int> noRepeatAssignment(const QStringList &types, int count,
-                              shell::RandomGenerator &random);
+                              platform::RandomGenerator &random);
 QList<int> packetListAssignment(int trialCount, int typeCount, int packetSize);
 QList<int> packetRandomAssignment(int trialCount, int typeCount, int packetSize,
-                                  shell::RandomGenerator &random);
+                                  platform::RandomGenerator &random);
 
 // The distribution dialog's "Appliquer" on each of its two pages. Nothing
-// happens with an empty S or, for packets, a size that is not above 0.
-// Every check is made before the first trial is written.
-void distributeBySelection(document::TXMLSESSIONType session, const QStringList &types,
+// happens with an empty S or, for packets, a size that is not above 0; the
+// result says whether the trials were given their types. Every check is
+// made before the first trial is written.
+bool distributeBySelection(document::TXMLSESSIONType session, const QStringList &types,
                            const QString &positionList, SelectionOrder order,
-                           shell::RandomGenerator &random);
-void distributeByPackets(document::TXMLSESSIONType session, const QStringList &types,
+                           platform::RandomGenerator &random);
+bool distributeByPackets(document::TXMLSESSIONType session, const QStringList &types,
                          const QString &packetSize, PacketOrder order,
-                         shell::RandomGenerator &random);
+                         platform::RandomGenerator &random);
 
 // One entry per trial type of the document, in document order, with the
 // number of trials of the session that name it exactly.

@@ -1,105 +1,26 @@
 #pragma once
 
-#include <QChar>
-#include <QList>
-#include <QPair>
-#include <QString>
-
-#include <array>
+#include "settings/Configuration.h"
 
 namespace tavilo::shell {
 
-// The workstation's settings, loaded once from "Tavilo2.ini" next to the
-// program and kept in one program-wide record. The field names are the keys
-// of the file. Directories end with the path separator.
-struct Configuration
-{
-    // [Repertoires]
-    QString RepRacine;
-    QString RepTraitements;
-    QString RepActions;
-    QString RepFonctions;
-    QString RepFichiersInf;
-    QString RepManips;
-    QString RepADBasic;
+// The configuration record and its operations live in the settings layer;
+// the shell, the pages and the command-line companion name them from here.
+using settings::Configuration;
+using settings::ConfigurationOverride;
+using settings::addRecentFile;
+using settings::defaultBaseDirectory;
+using settings::defaultConfiguration;
+using settings::defaultConfigurationPath;
+using settings::loadConfiguration;
+using settings::processorLetterFor;
+using settings::saveOptions;
+using settings::saveRecentFiles;
+using settings::saveWindowPlacement;
 
-    // [ADBasic]
-    QString SystemType = QStringLiteral("ADWINPRO");
-    int NbProcess = 1;
-    int NumProcess = 1;
-    int LinkAddress = 336;
-    int adBasicVersion = 4;
-
-    // [TAVI2]
-    QString LevelAppli = QStringLiteral("High");
-    QString LevelRecupGene = QStringLiteral("TimeCritical");
-    QString LevelAfficher = QStringLiteral("Normal");
-    bool EnregStats = true;
-    bool ShowAlphaBlending = true;
-    bool Maximized = true;
-    int Top_Position = 0;
-    int Left_Position = 0;
-    int width = 800;
-    int height = 600;
-    bool executeFormMaximized = true;
-    int executeFormTop_Position = 0;
-    int executeFormLeft_Position = 0;
-    int executeFormWidth = 800;
-    int executeFormHeight = 600;
-    bool EnReseau = false;
-    QString Mode = QStringLiteral("Client");
-    QString IPServeur = QStringLiteral("192.168.0.1");
-    QString Port = QStringLiteral("1000");
-
-    // The five recent documents, most recent first; an empty entry is an
-    // unused slot.
-    std::array<QString, 5> recentFiles;
-
-    // Derived once at load from the values read.
-    QString adBasicProgramPath;  // RepADBasic + "ADbasic"
-    QString adBasicCompilerPath; // RepADBasic + "ADbasicCompiler"
-    QChar processorLetter;       // '9', 'B', or null for an unknown system type
-
-    // The file the configuration comes from and is saved to.
-    QString filePath;
-    // Why the file could not be created at load, empty when all went well.
-    QString loadWarning;
-};
-
-// A setting given on a command line as "Section.Key=Value".
-using ConfigurationOverride = QPair<QString, QString>; // "Section.Key", value
-
-// The file next to the running program.
-QString defaultConfigurationPath();
-// Where the default directories are rooted: the program's own folder, which
-// holds the template, the help and the function files.
-QString defaultBaseDirectory();
-
-// Every default, with the directories rooted at `baseDirectory`.
-Configuration defaultConfiguration(const QString &baseDirectory);
-
-// Reads the file with the defaults for missing keys (and for integers that
-// are not integers), creates the file with every default when it does not
-// exist, applies the overrides for this run only, then derives the ADbasic
-// tool paths and the processor letter.
-Configuration loadConfiguration(const QString &filePath, const QString &baseDirectory,
-                                const QList<ConfigurationOverride> &overrides = {});
-
-// '9' for ADWINPRO and ADWINGOLD, 'B' for the II systems, null otherwise.
-QChar processorLetterFor(const QString &systemType);
-
-// The three saves write their keys into the file, keeping everything else.
-// They throw platform::FileError when the file cannot be written.
-void saveOptions(const Configuration &configuration);
-void saveWindowPlacement(const Configuration &configuration);
-void saveRecentFiles(const Configuration &configuration);
-
-// Puts a newly opened document first in the recent files unless it is
-// already there (then the order is kept), drops the sixth entry, and saves.
-// Paths are compared without regard to letter case.
-void addRecentFile(Configuration &configuration, const QString &path);
-
-// The one program-wide record every part reads.
+// The one program-wide record: loaded at start by the program or the
+// command-line companion, read by the shell and the pages, which hand the
+// values a model operation needs down to it.
 Configuration &programConfiguration();
 
 } // namespace tavilo::shell

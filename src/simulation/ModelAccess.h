@@ -1,15 +1,12 @@
 #pragma once
 
-// The few operations of other layers the simulation needs, in one place:
-// the channel table with the configured process's data indices, and the
-// expansion of one function's code.
+// The operations of lower layers the simulation needs, in one place: the
+// channel table with the configured process's data indices, and the
+// expansion of one function's code with its function number.
 
+#include "codegen/FunctionCode.h"
 #include "document/XMLClasses.h"
 #include "hardware/InfoCanaux.h"
-
-namespace tavilo::codegen {
-class DescriptionCache;
-}
 
 namespace tavilo::simulation {
 
@@ -19,7 +16,7 @@ hardware::TInfoCanaux simulationChannelTable(const document::TXMLROOTType &root,
                                              int numProcess);
 
 // Expands the function's code again with its function number.
-void expandFunction(document::TXMLFONCTIONType function, const QString &descriptionDirectory,
+void expandFunction(document::TXMLFONCTIONType function, const codegen::ExpansionSettings &settings,
                     const hardware::TInfoCanaux &table, codegen::DescriptionCache &cache);
 
 } // namespace tavilo::simulation

@@ -9,7 +9,7 @@
 #include "hardware/ChannelTable.h"
 #include "hardware/InfoCanaux.h"
 #include "platform/Error.h"
-#include "shell/Configuration.h"
+#include "settings/Configuration.h"
 #include "simulation/ModelAccess.h"
 
 #include <QSet>
@@ -131,6 +131,7 @@ public:
         , m_settings(settings)
         , m_feg(root.EXPERIENCE().FEG())
         , m_table(simulationChannelTable(root, settings.nbProcess, settings.numProcess))
+        , m_expansion{settings.descriptionDirectory, settings.systemType}
     {
     }
 
@@ -400,7 +401,7 @@ private:
             }
             function.PARAM().Add().setNOM(number);
 
-            expandFunction(function, m_settings.descriptionDirectory, m_table, m_cache);
+            expandFunction(function, m_expansion, m_table, m_cache);
             const TXMLPASCALType pascal = function.PASCAL();
             m_includes << pascal.lines(CodeSection::INCLUDE);
             m_imports << pascal.lines(CodeSection::IMPORT);
@@ -425,7 +426,7 @@ private:
             m_acquisition << indent + block.DELPHICODE1();
 
         for (TXMLFONCTIONType function : block.FONCTION()) {
-            expandFunction(function, m_settings.descriptionDirectory, m_table, m_cache);
+            expandFunction(function, m_expansion, m_table, m_cache);
             distribute(function, genre, indent);
         }
         for (const TXMLBLOCType child : block.BLOC())
@@ -491,6 +492,7 @@ private:
     const SourceSettings &m_settings;
     const int m_feg;
     const TInfoCanaux m_table;
+    const codegen::ExpansionSettings m_expansion;
     codegen::DescriptionCache m_cache;
     QString m_stimulusCleanUp;
 
@@ -501,10 +503,10 @@ private:
 
 } // namespace
 
-SourceSettings sourceSettings(const shell::Configuration &configuration)
+SourceSettings sourceSettings(const settings::Configuration &configuration)
 {
     return {configuration.RepRacine, configuration.RepFichiersInf, configuration.NbProcess,
-            configuration.NumProcess};
+            configuration.NumProcess, configuration.SystemType};
 }
 
 int trialTypePosition(const TXMLROOTType &root, const QString &name)

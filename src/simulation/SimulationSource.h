@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tavilo::shell {
+namespace tavilo::settings {
 struct Configuration;
 }
 
@@ -18,9 +18,10 @@ struct SourceSettings
     QString descriptionDirectory; // RepFichiersInf: the functions' description files
     int nbProcess = 1;            // NbProcess and NumProcess number the channels' data
     int numProcess = 1;
+    QString systemType;           // SystemType: the code of the functions that depend on it
 };
 
-SourceSettings sourceSettings(const shell::Configuration &configuration);
+SourceSettings sourceSettings(const settings::Configuration &configuration);
 
 // The position (from 1) of the first trial type of that name; throws when
 // the document has none.

@@ -3,7 +3,8 @@
 
 #include "support/TestDocument.h"
 
-#include "description/FunctionNumber.h"
+#include "codegen/BlockCode.h"
+#include "codegen/FunctionNumber.h"
 #include "document/XmlFragment.h"
 
 using namespace tavilo;
@@ -46,7 +47,7 @@ TEST_P(BlockCode, FollowsTheKindAndParameters)
     block.setPARAM3(text(c.p3));
     protocol->setModified(false);
 
-    block.ExpandBlockCode();
+    codegen::ExpandBlockCode(block);
     EXPECT_EQ(block.NOM(), text(c.label));
     EXPECT_EQ(block.ADBASICCODE1(), text(c.adbasic1));
     EXPECT_EQ(block.ADBASICCODE2(), text(c.adbasic2));
@@ -76,7 +77,7 @@ TEST(FunctionNumber, EachLevelAddsADecimalPosition)
       <DUMMYNODEST />
     </ST></ROOT>)");
     const TXMLSTType st = protocol->root().ST().Items(0);
-    const auto number = [&](const TXMLFONCTIONType &f) { return description::functionNumber(f); };
+    const auto number = [&](const TXMLFONCTIONType &f) { return codegen::functionNumber(f); };
     EXPECT_EQ(number(st.BLOC().Items(0).FONCTION().Items(0)), 11);
     EXPECT_EQ(number(st.BLOC().Items(2).FONCTION().Items(1)), 32);
     // Indices count every child element: the nested block is the second
@@ -88,9 +89,9 @@ TEST(FunctionNumber, FirstChildOfTheFirstSubBlockIs111)
 {
     auto protocol = testsupport::loadXml(R"(<ROOT><ST><BLOC><BLOC><FONCTION /></BLOC></BLOC></ST></ROOT>)");
     const TXMLFONCTIONType f = protocol->root().ST().Items(0).BLOC().Items(0).BLOC().Items(0).FONCTION().Items(0);
-    EXPECT_EQ(description::functionNumber(f), 111);
+    EXPECT_EQ(codegen::functionNumber(f), 111);
 
     // A copy kept outside the document counts what it has above it.
     const XmlFragment copy(protocol->root().ST().Items(0).BLOC().Items(0));
-    EXPECT_EQ(description::functionNumber(copy.as<TXMLBLOCType>().BLOC().Items(0).FONCTION().Items(0)), 11);
+    EXPECT_EQ(codegen::functionNumber(copy.as<TXMLBLOCType>().BLOC().Items(0).FONCTION().Items(0)), 11);
 }

@@ -5,7 +5,8 @@
 #include "support/TestDocument.h"
 
 #include "codegen/DescriptionFile.h"
-#include "hardware/InfoCanaux.h"
+#include "codegen/FunctionCode.h"
+#include "hardware/ChannelTable.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -38,7 +39,7 @@ protected:
     {
         ConfiguredTest::SetUp();
         protocol = loadXml(documentWith(kChannels));
-        table = protocol->root().BuildChannelTable();
+        table = hardware::BuildChannelTable(protocol->root(), configuration());
     }
 
     TXMLFONCTIONType function() const
@@ -59,7 +60,7 @@ protected:
     }
     QStringList expand(qint64 number = 32, codegen::DescriptionCache *cache = nullptr)
     {
-        function().ExpandFunctionCode(number, directory, table, cache);
+        codegen::ExpandFunctionCode(function(), number, {directory, configuration().SystemType}, table, cache);
         return codeDump(function());
     }
 
@@ -215,4 +216,25 @@ TEST_F(FunctionCode, ExpandingMarksTheDocumentModified)
     protocol->setModified(false);
     expand();
     EXPECT_TRUE(protocol->isModified());
+}
+
+// A description file may hold what a document cannot (a control character):
+// the expansion fails naming the function, and writes nothing.
+TEST_F(FunctionCode, ALineTheDocumentCannotHoldIsRefusedBeforeAnythingIsWritten)
+{
+    QTemporaryDir temporary;
+    directory = temporary.path() + QLatin1Char('/');
+    rewrite(directory + QStringLiteral("Gap.inf"), "[CONFIG]\nVAR=1\nCODE=1\n[VAR]\nVAR1=DIM a\n[CODE]\nC1=a = \x01\n",
+            QDateTime::currentDateTime());
+    bind(QStringLiteral("Gap"), {}, {}, {});
+    function().ADBASIC().appendLine(CodeSection::CODE, QStringLiteral("ancien"));
+    const QByteArray before = protocol->serialize();
+    try {
+        expand();
+        ADD_FAILURE() << "expanded";
+    } catch (const Error &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("\"Titre\""))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("U+0001"))) << error.message().toStdString();
+    }
+    EXPECT_EQ(protocol->serialize(), before);
 }

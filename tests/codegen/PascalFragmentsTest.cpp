@@ -7,7 +7,7 @@
 
 #include "codegen/DescriptionFile.h"
 #include "codegen/TrialTypeExpansion.h"
-#include "hardware/InfoCanaux.h"
+#include "hardware/ChannelTable.h"
 #include "platform/TextFile.h"
 
 #include <QProcess>
@@ -168,9 +168,9 @@ protected:
         const QString fpc = QStandardPaths::findExecutable(QStringLiteral("fpc"));
         ASSERT_FALSE(fpc.isEmpty()) << "Free Pascal (fpc) is needed; scripts/setup.sh installs it";
         const TXMLROOTType root = protocol.root();
-        const hardware::TInfoCanaux table = root.BuildChannelTable();
+        const hardware::TInfoCanaux table = hardware::BuildChannelTable(root, configuration());
         codegen::DescriptionCache cache;
-        codegen::expandAllTrialTypes(root, testsupport::functionLibrary(), table, cache);
+        codegen::expandAllTrialTypes(root, codegen::expansionSettings(configuration()), table, cache);
 
         QTemporaryDir directory;
         for (const TXMLSTType trialType : root.ST()) {

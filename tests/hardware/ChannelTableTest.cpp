@@ -44,7 +44,7 @@ TEST_F(ChannelTable, RowsComeInKindOrderWithEveryColumn)
 {
     auto protocol = loadXml(kEveryKind);
     protocol->root().CTRLESNUM().setFE(250);
-    const TInfoCanaux table = protocol->root().BuildChannelTable();
+    const TInfoCanaux table = hardware::BuildChannelTable(protocol->root(), configuration());
 
     const QList<QStringList> expected = {
         {"Force", "1", "2", "3", "float", "in", "", "0", "0", "0", "0", "101"},
@@ -96,7 +96,7 @@ TEST_P(DataIndexStart, FollowsTheProcessRange)
     configuration().NbProcess = GetParam().nbProcess;
     configuration().NumProcess = GetParam().numProcess;
     auto protocol = loadXml(kEveryKind);
-    const TInfoCanaux table = protocol->root().BuildChannelTable();
+    const TInfoCanaux table = hardware::BuildChannelTable(protocol->root(), configuration());
     EXPECT_EQ(table.cell(TInfoCanaux::DataIndex, 0).toInt(), GetParam().firstIndex);
     EXPECT_EQ(table.cell(TInfoCanaux::DataIndex, table.rowCount() - 1).toInt(),
               GetParam().firstIndex + table.rowCount() - 1);
@@ -110,7 +110,7 @@ TEST_F(ChannelTable, NoProcessRangeIsRefused)
 {
     configuration().NbProcess = 0;
     auto protocol = loadXml(kEveryKind);
-    EXPECT_THROW(protocol->root().BuildChannelTable(), Error);
+    EXPECT_THROW(hardware::BuildChannelTable(protocol->root(), configuration()), Error);
 }
 
 TEST_F(ChannelTable, PeriodsRoundHalvesToEven)
@@ -122,7 +122,7 @@ TEST_F(ChannelTable, PeriodsRoundHalvesToEven)
       <SAN NOM="B" FE="2000" NUMERO="2" TAILLETAMPON="1" />
       <SAN NOM="C" FE="2333.33333333333" NUMERO="3" TAILLETAMPON="1" />)",
                                          7000));
-    const TInfoCanaux table = protocol->root().BuildChannelTable();
+    const TInfoCanaux table = hardware::BuildChannelTable(protocol->root(), configuration());
     EXPECT_EQ(table.column(TInfoCanaux::Period), (QStringList{"2", "4", "3"}));
 }
 
@@ -137,7 +137,7 @@ TEST_F(ChannelTable, AZeroFrequencyIsReportedWithTheChannelName)
     for (const QByteArray &channel : cases) {
         auto protocol = loadXml(documentWith(channel));
         try {
-            protocol->root().BuildChannelTable();
+            hardware::BuildChannelTable(protocol->root(), configuration());
             ADD_FAILURE() << "no error for " << channel.constData();
         } catch (const Error &error) {
             EXPECT_TRUE(error.message().contains(QStringLiteral("\"TETE\""))) << error.message().toStdString();
@@ -151,7 +151,7 @@ TEST_F(ChannelTable, ParameterChannelsAndPortsWithoutValuesNeedNoFrequency)
     auto protocol = loadXml(documentWith(R"(
       <CANINT NOM="P" GENRE="PARAMETRE" FENUMPAR="0" TAILLE="1" FORMAT="Entier" PROPAG="0" VALEUR="0" TAILLETAMPON="1" />
       <PSERIE NUMERO="1" NOM="ICE1" SYSTEME="ICE" FREQUENCE="0" />)"));
-    const TInfoCanaux table = protocol->root().BuildChannelTable();
+    const TInfoCanaux table = hardware::BuildChannelTable(protocol->root(), configuration());
     EXPECT_EQ(table.column(TInfoCanaux::Name), QStringList{"P"});
 }
 
@@ -159,7 +159,7 @@ TEST_F(ChannelTable, AMissingBufferSizeStopsTheTable)
 {
     auto protocol = loadXml(documentWith(R"(<SAN NOM="A" FE="1000" NUMERO="1" />)"));
     try {
-        protocol->root().BuildChannelTable();
+        hardware::BuildChannelTable(protocol->root(), configuration());
         ADD_FAILURE();
     } catch (const Error &error) {
         EXPECT_EQ(error.message(), QStringLiteral("Noeud \"TAILLETAMPON\" non trouvé"));
@@ -221,7 +221,7 @@ TEST_F(ChannelTable, APolhemusWithTwoSensorsGivesThirteenRows)
     auto protocol = loadXml(documentWith(R"xml(
       <PSERIE NUMERO="1" NOM="P" SYSTEME="Polhemus" BAUDRATE="115200" NBBITDATA="8" NBBITSTOP="1" PARITE="Sans"
               FLUX="RS485" MODE="Continu (120,60,40,30 Hz)" FREQUENCE="60" NBCAPTEURS="2" TAILLETAMPON="500" />)xml"));
-    const TInfoCanaux table = protocol->root().BuildChannelTable();
+    const TInfoCanaux table = hardware::BuildChannelTable(protocol->root(), configuration());
     ASSERT_EQ(table.rowCount(), 13);
     EXPECT_EQ(table.cell(TInfoCanaux::Name, 0), QStringLiteral("P_C1_X"));
     EXPECT_EQ(table.cell(TInfoCanaux::Name, 11), QStringLiteral("P_C2_THETAZ"));

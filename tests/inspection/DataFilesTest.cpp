@@ -3,6 +3,7 @@
 
 #include "InspectionFixture.h"
 
+#include "hardware/ChannelTable.h"
 #include "inspection/Curve.h"
 #include "inspection/DataFiles.h"
 #include "platform/FileError.h"
@@ -82,7 +83,7 @@ TEST_F(DataFilesTest, RatesAreRealDivisions)
 {
     const auto protocol = testsupport::loadXml(testsupport::documentWith(
         R"(<EAN NOM="E" FE="90.909" GAIN="1" NUMERO="1" UNITE="V" AMIN="-10" AMAX="10" UMIN="-10" UMAX="10" TAILLETAMPON="1000" />)"));
-    const hardware::TInfoCanaux table = protocol->root().BuildChannelTable();
+    const hardware::TInfoCanaux table = hardware::BuildChannelTable(protocol->root(), configuration());
     ASSERT_EQ(table.cell(hardware::TInfoCanaux::Period, 0), "11");
     EXPECT_DOUBLE_EQ(*channelRate(table, 1000, "E"), 1000.0 / 11.0);
     EXPECT_FALSE(channelRate(table, 1000, "F"));

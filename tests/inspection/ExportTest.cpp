@@ -4,6 +4,7 @@
 
 #include "InspectionFixture.h"
 
+#include "hardware/ChannelTable.h"
 #include "inspection/AnalysisExport.h"
 #include "inspection/TextExport.h"
 
@@ -26,7 +27,7 @@ protected:
     void load(const QByteArray &xml)
     {
         protocol = testsupport::loadXml(xml);
-        table = protocol->root().BuildChannelTable();
+        table = hardware::BuildChannelTable(protocol->root(), configuration());
     }
 
     AnalysisExportResult exportSubject()

@@ -15,7 +15,7 @@
 using namespace tavilo;
 using namespace tavilo::document;
 using namespace tavilo::organisation;
-using shell::RandomGenerator;
+using platform::RandomGenerator;
 using tavilo::test::addSessionOf;
 using tavilo::test::loadDocument;
 using tavilo::test::trialsOf;

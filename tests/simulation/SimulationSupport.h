@@ -29,7 +29,7 @@ inline QString resourceRoot()
 
 inline simulation::SourceSettings testSourceSettings()
 {
-    return {resourceRoot(), simulationData(QStringLiteral("Inf/")), 1, 1};
+    return {resourceRoot(), simulationData(QStringLiteral("Inf/")), 1, 1, QStringLiteral("ADWINPRO")};
 }
 
 inline void ensureApplication()

@@ -49,7 +49,7 @@ protected:
     {
         ConfiguredTest::SetUp();
         protocol = testsupport::loadXml(kDocument);
-        channels = stimulusChannels(hardware::buildChannelTable(root(), 0));
+        channels = stimulusChannels(hardware::BuildChannelTable(root(), configuration()));
     }
 
     TXMLROOTType root() const { return protocol->root(); }

@@ -27,13 +27,15 @@ public:
         errors << text;
         return aborts.isEmpty() ? true : aborts.dequeue();
     }
-    QString openFile(QWidget *, const QString &, const QString &, const QString &) override
+    QString openFile(QWidget *, const QString &, const QString &start, const QString &) override
     {
+        starts << start;
         return files.isEmpty() ? QString() : files.dequeue();
     }
-    QString saveFile(QWidget *, const QString &, const QString &, const QString &,
+    QString saveFile(QWidget *, const QString &, const QString &start, const QString &,
                      const QString &) override
     {
+        starts << start;
         return files.isEmpty() ? QString() : files.dequeue();
     }
     QString directory(QWidget *, const QString &, const QString &) override
@@ -53,6 +55,7 @@ public:
     QQueue<bool> aborts;   // Abort (true) or Retry for the next errors; Abort when empty
     QQueue<QString> files; // paths chosen in the next file or folder dialogs
     QQueue<QColor> colours; // colours chosen in the next colour choosers; cancelled when empty
+    QStringList starts;    // where each file dialog started (folder or proposed file)
 };
 
 } // namespace tavilo::test

@@ -5,7 +5,7 @@
 
 #include "document/ProtocolDocument.h"
 #include "platform/Numbers.h"
-#include "shell/Configuration.h"
+#include "settings/Configuration.h"
 
 #include <gtest/gtest.h>
 
@@ -43,32 +43,25 @@ inline QString functionLibrary()
     return QStringLiteral(TAVILO_RESOURCE_DIR "/Fonctions/Inf/");
 }
 
-// Every test starts from the default configuration, with the program's
-// function library and a point as decimal separator, and leaves the
-// program-wide record as it found it.
+// Every test runs under its own configuration record, the default one with
+// the program's function library, and a point as decimal separator.
 class ConfiguredTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_saved = shell::programConfiguration();
-        shell::Configuration &c = shell::programConfiguration();
-        c.NbProcess = 1;
-        c.NumProcess = 1;
-        c.SystemType = QStringLiteral("ADWINPRO");
-        c.RepFichiersInf = functionLibrary();
+        m_configuration.NbProcess = 1;
+        m_configuration.NumProcess = 1;
+        m_configuration.SystemType = QStringLiteral("ADWINPRO");
+        m_configuration.RepFichiersInf = functionLibrary();
         platform::setDecimalSeparator(u'.');
     }
-    void TearDown() override
-    {
-        shell::programConfiguration() = m_saved;
-        platform::resetDecimalSeparator();
-    }
+    void TearDown() override { platform::resetDecimalSeparator(); }
 
-    shell::Configuration &configuration() { return shell::programConfiguration(); }
+    settings::Configuration &configuration() { return m_configuration; }
 
 private:
-    shell::Configuration m_saved;
+    settings::Configuration m_configuration;
 };
 
 } // namespace tavilo::testsupport

@@ -18,11 +18,6 @@ public:
     // The fields as settings; throws tavilo::Error when one cannot be read.
     AnalogInputSettings settings() const;
 
-    QComboBox *frequencyCombo() const { return m_frequency; }
-    QLineEdit *unitEdit() const { return m_unit; }
-    QComboBox *numberCombo() const { return m_number; }
-    QComboBox *gainCombo() const { return m_gain; }
-
 protected:
     void checkFields() const override;
 

@@ -19,9 +19,6 @@ public:
     // The fields as settings; throws tavilo::Error when one cannot be read.
     AnalogOutputSettings settings() const;
 
-    QComboBox *frequencyCombo() const { return m_frequency; }
-    QComboBox *numberCombo() const { return m_number; }
-
 protected:
     void checkFields() const override;
 

@@ -28,6 +28,7 @@ ChannelDialog::ChannelDialog(const QString &caption, QWidget *parent)
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
+    m_ok->setObjectName(QStringLiteral("OKButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, &ChannelDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_name, &QLineEdit::textChanged, this,
@@ -53,6 +54,8 @@ void ChannelDialog::accept()
     if (m_name->text().isEmpty())
         return;
     try {
+        if (m_taken.contains(m_name->text()))
+            throw Error(duplicateChannelNameMessage(m_name->text()));
         checkFields();
     } catch (const Error &error) {
         shell::showError(this, error.message());

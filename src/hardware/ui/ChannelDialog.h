@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QComboBox;
 class QFormLayout;
@@ -20,9 +21,13 @@ class ChannelDialog : public QDialog
 
 public:
     QLineEdit *nameEdit() const { return m_name; }
-    QPushButton *okButton() const { return m_ok; }
 
-    // OK: checks the fields (checkFields), then closes the dialog.
+    // The names other channels already carry: OK refuses them, since the
+    // channel table finds a channel by its name and would never reach the
+    // second one.
+    void setTakenNames(const QStringList &names) { m_taken = names; }
+
+    // OK: checks the name and the fields (checkFields), then closes the dialog.
     void accept() override;
 
 protected:
@@ -49,6 +54,7 @@ private:
     QFormLayout *m_form;
     QLineEdit *m_name;
     QPushButton *m_ok;
+    QStringList m_taken;
 };
 
 } // namespace tavilo::hardware

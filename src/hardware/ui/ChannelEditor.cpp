@@ -1,6 +1,7 @@
 #include "hardware/ui/ChannelEditor.h"
 
 #include "document/XMLClasses.h"
+#include "edits/ChannelEdits.h"
 #include "hardware/ChannelOperations.h"
 #include "hardware/ui/AnalogInputDialog.h"
 #include "hardware/ui/AnalogOutputDialog.h"
@@ -29,9 +30,14 @@ int feg()
     return root().EXPERIENCE().FEG();
 }
 
+const shell::Configuration &configuration()
+{
+    return shell::programConfiguration();
+}
+
 const QString &systemType()
 {
-    return shell::programConfiguration().SystemType;
+    return configuration().SystemType;
 }
 
 } // namespace
@@ -58,9 +64,12 @@ void ChannelEditor::setDialogRunner(DialogRunner runner)
 // Fills the dialog (`show` may fail on a document that cannot be read),
 // runs it, and hands its checked settings to `apply`.
 template <class Dialog, class Show, class Apply>
-bool ChannelEditor::runDialog(Dialog *dialog, Show show, Apply apply)
+bool ChannelEditor::runDialog(ChannelKind kind, int index, Dialog *dialog, Show show, Apply apply)
 {
-    if (!shell::runCommand(m_window, [&] { show(dialog); }))
+    if (!shell::runCommand(m_window, [&] {
+            dialog->setTakenNames(namesTakenBesides(root(), configuration(), kind, index));
+            show(dialog);
+        }))
         return false;
     if (m_runner(*dialog) != QDialog::Accepted)
         return false;
@@ -77,31 +86,31 @@ bool ChannelEditor::addChannel(ChannelKind kind)
     switch (kind) {
     case ChannelKind::AnalogInput:
         return runDialog(
-            m_analogInput,
+            kind, -1, m_analogInput,
             [&](AnalogInputDialog *d) { d->setSettings({name, double(feg()), 1, number, QStringLiteral("Volt")}, feg()); },
-            [&](const AnalogInputSettings &s) { hardware::addChannel(r, s); });
+            [&](const AnalogInputSettings &s) { edits::addChannel(r, s, configuration()); });
     case ChannelKind::AnalogOutput:
         return runDialog(
-            m_analogOutput, [&](AnalogOutputDialog *d) { d->setSettings({name, double(feg()), number}, feg()); },
-            [&](const AnalogOutputSettings &s) { hardware::addChannel(r, s); });
+            kind, -1, m_analogOutput, [&](AnalogOutputDialog *d) { d->setSettings({name, double(feg()), number}, feg()); },
+            [&](const AnalogOutputSettings &s) { edits::addChannel(r, s, configuration()); });
     case ChannelKind::DigitalInput:
         return runDialog(
-            m_digitalInput, [&](DigitalChannelDialog *d) { d->setSettings({name, number}, systemType()); },
-            [&](const DigitalChannelSettings &s) { hardware::addChannel(r, DigitalInputSettings{s}); });
+            kind, -1, m_digitalInput, [&](DigitalChannelDialog *d) { d->setSettings({name, number}, systemType()); },
+            [&](const DigitalChannelSettings &s) { edits::addChannel(r, DigitalInputSettings{s}, configuration()); });
     case ChannelKind::DigitalOutput:
         return runDialog(
-            m_digitalOutput, [&](DigitalChannelDialog *d) { d->setSettings({name, number}, systemType()); },
-            [&](const DigitalChannelSettings &s) { hardware::addChannel(r, DigitalOutputSettings{s}); });
+            kind, -1, m_digitalOutput, [&](DigitalChannelDialog *d) { d->setSettings({name, number}, systemType()); },
+            [&](const DigitalChannelSettings &s) { edits::addChannel(r, DigitalOutputSettings{s}, configuration()); });
     case ChannelKind::Internal:
         return runDialog(
-            m_internal,
+            kind, -1, m_internal,
             [&](InternalChannelDialog *d) {
                 InternalChannelSettings s;
                 s.name = name;
                 s.frequencyOrParameter = feg();
                 d->setSettings(s, feg());
             },
-            [&](const InternalChannelSettings &s) { hardware::addChannel(r, s); });
+            [&](const InternalChannelSettings &s) { edits::addChannel(r, s, configuration()); });
     }
     return false;
 }
@@ -114,26 +123,26 @@ bool ChannelEditor::modifyChannel(ChannelKind kind, int index)
     switch (kind) {
     case ChannelKind::AnalogInput:
         return runDialog(
-            m_analogInput, [&](AnalogInputDialog *d) { d->setSettings(analogInputSettings(r, index), feg()); },
-            [&](const AnalogInputSettings &s) { hardware::modifyChannel(r, index, s); });
+            kind, index, m_analogInput, [&](AnalogInputDialog *d) { d->setSettings(analogInputSettings(r, index), feg()); },
+            [&](const AnalogInputSettings &s) { edits::modifyChannel(r, index, s, configuration()); });
     case ChannelKind::AnalogOutput:
         return runDialog(
-            m_analogOutput, [&](AnalogOutputDialog *d) { d->setSettings(analogOutputSettings(r, index), feg()); },
-            [&](const AnalogOutputSettings &s) { hardware::modifyChannel(r, index, s); });
+            kind, index, m_analogOutput, [&](AnalogOutputDialog *d) { d->setSettings(analogOutputSettings(r, index), feg()); },
+            [&](const AnalogOutputSettings &s) { edits::modifyChannel(r, index, s, configuration()); });
     case ChannelKind::DigitalInput:
         return runDialog(
-            m_digitalInput,
+            kind, index, m_digitalInput,
             [&](DigitalChannelDialog *d) { d->setSettings(digitalInputSettings(r, index), systemType()); },
-            [&](const DigitalChannelSettings &s) { hardware::modifyChannel(r, index, DigitalInputSettings{s}); });
+            [&](const DigitalChannelSettings &s) { edits::modifyChannel(r, index, DigitalInputSettings{s}, configuration()); });
     case ChannelKind::DigitalOutput:
         return runDialog(
-            m_digitalOutput,
+            kind, index, m_digitalOutput,
             [&](DigitalChannelDialog *d) { d->setSettings(digitalOutputSettings(r, index), systemType()); },
-            [&](const DigitalChannelSettings &s) { hardware::modifyChannel(r, index, DigitalOutputSettings{s}); });
+            [&](const DigitalChannelSettings &s) { edits::modifyChannel(r, index, DigitalOutputSettings{s}, configuration()); });
     case ChannelKind::Internal:
         return runDialog(
-            m_internal, [&](InternalChannelDialog *d) { d->setSettings(internalChannelSettings(r, index), feg()); },
-            [&](const InternalChannelSettings &s) { hardware::modifyChannel(r, index, s); });
+            kind, index, m_internal, [&](InternalChannelDialog *d) { d->setSettings(internalChannelSettings(r, index), feg()); },
+            [&](const InternalChannelSettings &s) { edits::modifyChannel(r, index, s, configuration()); });
     }
     return false;
 }
@@ -143,8 +152,8 @@ bool ChannelEditor::deleteChannel(ChannelKind kind, int index)
     const TXMLROOTType r = root();
     if (index < 0 || index >= channelCount(r, kind))
         return false;
-    DeletionResult result;
-    if (!shell::runCommand(m_window, [&] { result = hardware::deleteChannel(r, kind, index); }))
+    edits::DeletionResult result;
+    if (!shell::runCommand(m_window, [&] { result = edits::deleteChannel(r, kind, index, configuration()); }))
         return true; // the removal may be written although the renaming failed
     for (const QString &message : result.messages)
         shell::inform(m_window, message);

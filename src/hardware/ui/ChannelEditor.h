@@ -42,15 +42,9 @@ public:
     bool modifyChannel(ChannelKind kind, int index);
     bool deleteChannel(ChannelKind kind, int index);
 
-    AnalogInputDialog *analogInputDialog() const { return m_analogInput; }
-    AnalogOutputDialog *analogOutputDialog() const { return m_analogOutput; }
-    DigitalChannelDialog *digitalInputDialog() const { return m_digitalInput; }
-    DigitalChannelDialog *digitalOutputDialog() const { return m_digitalOutput; }
-    InternalChannelDialog *internalChannelDialog() const { return m_internal; }
-
 private:
     template <class Dialog, class Show, class Apply>
-    bool runDialog(Dialog *dialog, Show show, Apply apply);
+    bool runDialog(ChannelKind kind, int index, Dialog *dialog, Show show, Apply apply);
 
     QWidget *m_window;
     DialogRunner m_runner;

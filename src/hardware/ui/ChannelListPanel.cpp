@@ -2,6 +2,7 @@
 
 #include "hardware/ui/ChannelGrid.h"
 #include "hardware/ui/ChannelRows.h"
+#include "shell/ui/RowKeys.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -17,6 +18,8 @@ ChannelListPanel::ChannelListPanel(ChannelKind kind, QWidget *parent)
     , m_delete(new QPushButton(QStringLiteral("Supprimer"), this))
     , m_buttons(new QHBoxLayout)
 {
+    m_add->setObjectName(QStringLiteral("AjouterButton"));
+    m_delete->setObjectName(QStringLiteral("SupprimerButton"));
     m_buttons->addStretch(1);
     m_buttons->addWidget(m_add);
     m_buttons->addWidget(m_delete);
@@ -32,6 +35,13 @@ ChannelListPanel::ChannelListPanel(ChannelKind kind, QWidget *parent)
     });
     connect(m_grid, &ChannelGrid::channelActivated, this,
             [this](int index) { Q_EMIT modifyRequested(m_kind, index); });
+    shell::bindRowKeys(
+        m_grid,
+        [this] {
+            if (m_grid->selectedChannel() >= 0)
+                Q_EMIT modifyRequested(m_kind, m_grid->selectedChannel());
+        },
+        [this] { m_delete->click(); });
 }
 
 } // namespace tavilo::hardware

@@ -23,8 +23,6 @@ public:
 
     ChannelKind kind() const { return m_kind; }
     ChannelGrid *grid() const { return m_grid; }
-    QPushButton *addButton() const { return m_add; }
-    QPushButton *deleteButton() const { return m_delete; }
     // The row of buttons, where a tab puts its shared settings.
     QHBoxLayout *buttonRow() const { return m_buttons; }
 

@@ -1,6 +1,8 @@
 #include "hardware/ui/ChannelRows.h"
 
 #include "document/XMLClasses.h"
+#include "hardware/ChannelTable.h"
+#include "platform/Error.h"
 #include "platform/Numbers.h"
 
 namespace tavilo::hardware {
@@ -73,6 +75,26 @@ int channelCount(const TXMLROOTType &root, ChannelKind kind)
         return root.CANINT().Count();
     }
     return 0;
+}
+
+QStringList namesTakenBesides(const TXMLROOTType &root, const settings::Configuration &configuration,
+                              ChannelKind kind, int index)
+{
+    QStringList names;
+    try {
+        names = BuildChannelTable(root, configuration).column(TInfoCanaux::Name);
+    } catch (const Error &) {
+        // A table that cannot be built (a channel without a period): the
+        // channels' own names still count.
+        for (const ChannelKind other : {ChannelKind::AnalogInput, ChannelKind::AnalogOutput, ChannelKind::DigitalInput,
+                                        ChannelKind::DigitalOutput, ChannelKind::Internal}) {
+            for (const QStringList &row : channelRows(root, other))
+                names << row.value(0);
+        }
+    }
+    if (index >= 0)
+        names.removeOne(channelRows(root, kind).value(index).value(0)); // its own name, once
+    return names;
 }
 
 } // namespace tavilo::hardware

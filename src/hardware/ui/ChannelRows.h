@@ -9,6 +9,10 @@ namespace tavilo::document {
 class TXMLROOTType;
 }
 
+namespace tavilo::settings {
+struct Configuration;
+}
+
 namespace tavilo::hardware {
 
 // The headings of a kind's grid.
@@ -20,5 +24,11 @@ QList<QStringList> channelRows(const document::TXMLROOTType &root, ChannelKind k
 
 // How many channels of the kind the document holds.
 int channelCount(const document::TXMLROOTType &root, ChannelKind kind);
+
+// The names that channel `index` of the kind may not take: those of every
+// other row of the channel table (serial sensor values included). -1 for a
+// channel being added.
+QStringList namesTakenBesides(const document::TXMLROOTType &root, const settings::Configuration &configuration,
+                              ChannelKind kind, int index);
 
 } // namespace tavilo::hardware

@@ -1,6 +1,7 @@
 #include "hardware/ui/ConfigHardFrame.h"
 
 #include "document/XMLClasses.h"
+#include "edits/ChannelEdits.h"
 #include "hardware/ChannelOperations.h"
 #include "hardware/ui/ChannelGrid.h"
 #include "hardware/ui/ChannelListPanel.h"
@@ -8,8 +9,10 @@
 #include "shell/ui/CommandGuard.h"
 #include "hardware/ui/SerialPortPanel.h"
 #include "platform/Numbers.h"
+#include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 #include "shell/ui/ProgramEvents.h"
+#include "shell/ui/WrappingRow.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -151,11 +154,16 @@ QWidget *ConfigHardFrame::buildDigitalTab()
 QWidget *ConfigHardFrame::buildSerialTab()
 {
     auto *tab = new QWidget(this);
-    m_port1 = new SerialPortPanel(1, tab);
-    m_port2 = new SerialPortPanel(2, tab);
-    auto *layout = new QHBoxLayout(tab);
-    layout->addWidget(m_port1);
-    layout->addWidget(m_port2);
+    // The two ports side by side on a wide screen, one above the other on a
+    // small one (the page then scrolls).
+    auto *ports = new shell::WrappingRow(tab);
+    ports->setObjectName(QStringLiteral("PortsSeriesRow"));
+    m_port1 = new SerialPortPanel(1, ports);
+    m_port2 = new SerialPortPanel(2, ports);
+    ports->addWidget(m_port1, 1);
+    ports->addWidget(m_port2, 1);
+    auto *layout = new QVBoxLayout(tab);
+    layout->addWidget(ports);
     return tab;
 }
 
@@ -165,15 +173,6 @@ QWidget *ConfigHardFrame::buildInternalTab()
     auto *layout = new QVBoxLayout(tab);
     layout->addWidget(addChannelList(ChannelKind::Internal, tab));
     return tab;
-}
-
-ChannelListPanel *ConfigHardFrame::channelList(ChannelKind kind) const
-{
-    for (ChannelListPanel *list : m_lists) {
-        if (list->kind() == kind)
-            return list;
-    }
-    return nullptr;
 }
 
 void ConfigHardFrame::loadFromDocument()
@@ -250,7 +249,10 @@ void ConfigHardFrame::digitalFrequencyChosen(int index)
 {
     if (m_filling || index < 0)
         return;
-    shell::runCommand(this, [&] { setDigitalFrequency(root(), platform::toReal(m_digitalFrequency->itemText(index))); });
+    shell::runCommand(this, [&] {
+        edits::setDigitalFrequency(root(), platform::toReal(m_digitalFrequency->itemText(index)),
+                                   shell::programConfiguration());
+    });
     requestTrialTypePagesReload();
 }
 

@@ -34,15 +34,6 @@ public:
     // Rebuilds the five grids from the document.
     void reloadChannels();
 
-    ChannelEditor *channelEditor() const { return m_editor; }
-    QTabWidget *tabs() const { return m_tabs; }
-    ChannelListPanel *channelList(ChannelKind kind) const;
-    QComboBox *inputRangeCombo() const { return m_inputRange; }
-    QComboBox *wiringCombo() const { return m_wiring; }
-    QComboBox *outputRangeCombo() const { return m_outputRange; }
-    QComboBox *digitalFrequencyCombo() const { return m_digitalFrequency; }
-    SerialPortPanel *serialPort(int port) const { return port == 1 ? m_port1 : m_port2; }
-
 private:
     QWidget *buildAnalogInputsTab();
     QWidget *buildAnalogOutputsTab();

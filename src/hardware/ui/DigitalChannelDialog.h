@@ -23,8 +23,6 @@ public:
     // The fields as settings; throws tavilo::Error when one cannot be read.
     DigitalChannelSettings settings() const;
 
-    QComboBox *numberCombo() const { return m_number; }
-
 protected:
     void checkFields() const override;
 

@@ -35,6 +35,7 @@ InternalChannelDialog::InternalChannelDialog(QWidget *parent)
     m_size->setObjectName(QStringLiteral("TailleComboBox"));
     m_format->setObjectName(QStringLiteral("FormatComboBox"));
     m_propagate->setObjectName(QStringLiteral("PropagerCheckBox"));
+    m_frequencyLabel->setObjectName(QStringLiteral("FeLabel"));
 
     m_kind->addItems({kPure, kParameter});
     // Sizes 1 to 5 are offered; any whole number may be typed.

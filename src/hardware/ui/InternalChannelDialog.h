@@ -24,13 +24,6 @@ public:
     // The fields as settings; throws tavilo::Error when one cannot be read.
     InternalChannelSettings settings() const;
 
-    QComboBox *kindCombo() const { return m_kind; }
-    QLabel *frequencyLabel() const { return m_frequencyLabel; }
-    QComboBox *frequencyCombo() const { return m_frequency; }
-    QComboBox *sizeCombo() const { return m_size; }
-    QComboBox *formatCombo() const { return m_format; }
-    QCheckBox *propagateCheck() const { return m_propagate; }
-
 protected:
     void checkFields() const override;
 

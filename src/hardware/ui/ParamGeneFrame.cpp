@@ -47,7 +47,7 @@ QStringList memoLines(const QString &text)
 
 ParamGeneFrame::ParamGeneFrame(QWidget *parent)
     : QWidget(parent)
-    , m_help(new QToolButton(this))
+    , m_help(shell::makeHelpButton(this, shell::helpPageFor(shell::PageId::Hardware)))
     , m_name(new QLineEdit(this))
     , m_frequency(new QLineEdit(this))
     , m_applyFrequency(new QToolButton(this))
@@ -62,9 +62,6 @@ ParamGeneFrame::ParamGeneFrame(QWidget *parent)
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    m_help->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-    m_help->setAutoRaise(true);
-    m_help->setToolTip(QStringLiteral("Aide"));
     auto *headingRow = new QHBoxLayout;
     headingRow->addWidget(heading);
     headingRow->addWidget(m_help);
@@ -98,9 +95,6 @@ ParamGeneFrame::ParamGeneFrame(QWidget *parent)
     layout->addLayout(headingRow);
     layout->addLayout(columns, 1);
 
-    connect(m_help, &QToolButton::clicked, this, [] {
-        Q_EMIT shell::ProgramEvents::instance().helpPageRequested(shell::helpPageFor(shell::PageId::Hardware));
-    });
     connect(m_name, &QLineEdit::textChanged, this, &ParamGeneFrame::nameEdited);
     connect(m_description, &QPlainTextEdit::textChanged, this, &ParamGeneFrame::descriptionEdited);
     connect(m_applyFrequency, &QToolButton::clicked, this, &ParamGeneFrame::applyFrequency);

@@ -32,12 +32,6 @@ public:
     // to show the rescaled channels.
     void applyFrequency();
 
-    QLineEdit *nameEdit() const { return m_name; }
-    QLineEdit *frequencyEdit() const { return m_frequency; }
-    QToolButton *applyFrequencyButton() const { return m_applyFrequency; }
-    QPlainTextEdit *descriptionMemo() const { return m_description; }
-    QToolButton *helpButton() const { return m_help; }
-
 private:
     void nameEdited();
     void descriptionEdited();

@@ -1,13 +1,16 @@
 #include "hardware/ui/SerialPortPanel.h"
 
 #include "document/XMLClasses.h"
+#include "edits/SerialPortEdits.h"
 #include "hardware/SerialPortOperations.h"
 #include "hardware/ui/ChannelNameValidator.h"
 #include "shell/ui/CommandGuard.h"
 #include "platform/Numbers.h"
+#include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 #include "shell/ui/UserPrompts.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -41,6 +44,12 @@ QComboBox *combo(QWidget *parent, const char *objectName, const QStringList &ite
     box->setObjectName(QLatin1String(objectName));
     box->addItems(items);
     box->setCurrentIndex(-1);
+    // A list is not as wide as its longest entry (the two ports side by side
+    // would then need more than a small screen); the open list shows every
+    // entry whole.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(4);
+    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
     return box;
 }
 
@@ -95,6 +104,8 @@ SerialPortPanel::SerialPortPanel(int port, QWidget *parent)
 {
     m_used->setObjectName(QStringLiteral("UtiliserCheckBox"));
     m_name->setObjectName(QStringLiteral("NomEdit"));
+    m_panel->setObjectName(QStringLiteral("ParametresPanel"));
+    m_apply->setObjectName(QStringLiteral("AppliquerButton"));
     // The sensor's name begins every derived channel name.
     m_name->setValidator(new ChannelNameValidator(m_name));
     // Shown with the workstation's decimal separator, read back by position:
@@ -179,7 +190,9 @@ void SerialPortPanel::usedToggled(bool used)
         return;
     }
     emptyControls();
-    shell::runCommand(this, [this] { releaseSerialPort(shell::currentDocument().root(), m_port); });
+    shell::runCommand(this, [this] {
+        edits::releaseSerialPort(shell::currentDocument().root(), m_port, shell::programConfiguration());
+    });
     m_apply->setEnabled(false);
     Q_EMIT documentChanged();
 }
@@ -332,7 +345,9 @@ void SerialPortPanel::apply()
     SerialPortSettings chosen;
     if (!shell::runCommand(this, [&] { chosen = settings(); }))
         return;
-    const bool applied = shell::runCommand(this, [&] { applySerialPort(shell::currentDocument().root(), m_port, chosen); });
+    const bool applied = shell::runCommand(this, [&] {
+        edits::applySerialPort(shell::currentDocument().root(), m_port, chosen, shell::programConfiguration());
+    });
     if (applied)
         m_apply->setEnabled(false);
     Q_EMIT documentChanged();

@@ -44,20 +44,6 @@ public:
     // cannot be read (a frequency that is not a whole number).
     SerialPortSettings settings() const;
 
-    QCheckBox *usedCheck() const { return m_used; }
-    QWidget *settingsPanel() const { return m_panel; }
-    QLineEdit *nameEdit() const { return m_name; }
-    QComboBox *typeCombo() const { return m_type; }
-    QComboBox *baudRateCombo() const { return m_baudRate; }
-    QComboBox *dataBitsCombo() const { return m_dataBits; }
-    QComboBox *stopBitsCombo() const { return m_stopBits; }
-    QComboBox *parityCombo() const { return m_parity; }
-    QComboBox *handshakeCombo() const { return m_handshake; }
-    QComboBox *sensorCountCombo() const { return m_sensorCount; }
-    QComboBox *modeCombo() const { return m_mode; }
-    QComboBox *frequencyCombo() const { return m_frequency; }
-    QPushButton *applyButton() const { return m_apply; }
-
 Q_SIGNALS:
     // The port was written to or removed from the document.
     void documentChanged();

@@ -1,5 +1,6 @@
 #include "inspection/ui/DocumentRecordings.h"
 
+#include "hardware/ChannelTable.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 
@@ -9,7 +10,7 @@ DocumentRecordings documentRecordings()
 {
     DocumentRecordings recordings;
     recordings.root = shell::currentDocument().root();
-    recordings.table = recordings.root.BuildChannelTable();
+    recordings.table = hardware::BuildChannelTable(recordings.root, shell::programConfiguration());
     recordings.feg = recordings.root.EXPERIENCE().FEG();
     recordings.options = fileNameOptions(recordings.root);
     recordings.experiments = shell::programConfiguration().RepManips;

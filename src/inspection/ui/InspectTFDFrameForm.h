@@ -27,9 +27,6 @@ public:
     // `spectrum` is computed with threshold 0: the window applies its own.
     TInspectTFDFrameForm(const QString &title, Spectrum spectrum, QWidget *parent = nullptr);
 
-    charts::SignalChart *modulusChart() const { return m_modulusChart; }
-    charts::SignalChart *phaseChart() const { return m_phaseChart; }
-
 private:
     void applyThreshold();
     void setPhaseVisible(bool visible);

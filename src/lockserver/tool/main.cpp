@@ -2,12 +2,11 @@
 // scripts. Each letter of the sequence is sent in turn from one socket and its
 // reply printed on a line of its own: "1", "0" or "timeout".
 
+#include "lockserver/proto/LockConnection.h"
 #include "lockserver/proto/LockProtocol.h"
-#include "lockserver/proto/UdpSocket.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 
 namespace {
@@ -24,50 +23,6 @@ QTextStream &err()
 {
     static QTextStream stream(stderr);
     return stream;
-}
-
-// A reply that came after its request timed out must not be read as the reply
-// to the next request.
-void dropLateReplies(proto::UdpSocket &socket)
-{
-    proto::Datagram datagram;
-    int error = 0;
-    while (socket.waitReadable(0, error) == proto::UdpSocket::WaitStatus::Readable
-           && socket.receive(datagram, error) == proto::UdpSocket::ReceiveStatus::Received) {
-    }
-}
-
-enum class Answer { Reply, Timeout, Failed };
-
-Answer awaitReply(proto::UdpSocket &socket, int timeoutMs, char &reply, int &error)
-{
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        const int left = timeoutMs - int(clock.elapsed());
-        if (left <= 0)
-            return Answer::Timeout;
-        const auto waited = socket.waitReadable(left, error);
-        if (waited == proto::UdpSocket::WaitStatus::Failed)
-            return Answer::Failed;
-        if (waited == proto::UdpSocket::WaitStatus::TimedOut)
-            continue;
-        proto::Datagram datagram;
-        switch (socket.receive(datagram, error)) {
-        case proto::UdpSocket::ReceiveStatus::Received:
-            if (!datagram.firstByte)
-                continue;
-            reply = char(*datagram.firstByte);
-            return Answer::Reply;
-        case proto::UdpSocket::ReceiveStatus::NothingWaiting:
-            continue;
-        case proto::UdpSocket::ReceiveStatus::Failed:
-            // Nobody listens on that port: no reply will ever come.
-            if (proto::isPeerGone(error))
-                return Answer::Timeout;
-            return Answer::Failed;
-        }
-    }
 }
 
 } // namespace
@@ -113,48 +68,25 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    proto::SocketLibrary library;
-    if (!library.isReady()) {
-        err() << "Erreur au chargement de la dll winsock" << Qt::endl;
-        return 1;
-    }
-    proto::UdpSocket socket;
-    if (const int error = socket.open()) {
-        err() << "Impossible de créer le socket " << error << Qt::endl;
-        return 1;
-    }
-    if (const int error = socket.connect({*address, proto::wirePortFor(*port)})) {
-        err() << "Impossible de connecter le socket " << error << Qt::endl;
-        return 1;
-    }
-    if (const int error = socket.setNonBlocking()) {
-        err() << "Impossible de créer le socket " << error << Qt::endl;
+    proto::LockConnection connection;
+    if (const QString failure = connection.open(*address, *port); !failure.isEmpty()) {
+        err() << failure << Qt::endl;
         return 1;
     }
 
     const QByteArray sequence = sequences.first().toLatin1();
     for (const char request : sequence) {
-        dropLateReplies(socket);
-        int error = socket.send(static_cast<unsigned char>(request));
-        if (error != 0) {
-            // A refusal left by an earlier request to a closed port: unanswered.
-            if (proto::isPeerGone(error)) {
-                out() << "timeout" << Qt::endl;
-                continue;
-            }
-            err() << "Erreur d'emission " << error << Qt::endl;
-            return 1;
-        }
-        char reply = 0;
-        switch (awaitReply(socket, timeoutMs, reply, error)) {
-        case Answer::Reply:
-            out() << reply << Qt::endl;
+        const proto::LockConnection::Answer answer =
+            connection.exchange(request, std::chrono::milliseconds(timeoutMs));
+        switch (answer.outcome) {
+        case proto::LockConnection::Outcome::Reply:
+            out() << answer.reply << Qt::endl;
             break;
-        case Answer::Timeout:
+        case proto::LockConnection::Outcome::NoAnswer:
             out() << "timeout" << Qt::endl;
             break;
-        case Answer::Failed:
-            err() << "Erreur de reception " << error << Qt::endl;
+        case proto::LockConnection::Outcome::Failed:
+            err() << answer.error << Qt::endl;
             return 1;
         }
     }

@@ -28,7 +28,6 @@ public:
     void addRow();
     void deleteCurrentRow();
 
-    QTableWidget *table() const { return m_table; }
     bool hasFocusInside() const { return m_focused; }
 
 Q_SIGNALS:

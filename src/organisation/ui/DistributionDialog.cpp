@@ -63,6 +63,11 @@ DistributionDialog::DistributionDialog(std::function<int()> currentSession, QWid
     , m_packetOrder(new QComboBox(this))
 {
     setWindowTitle(QStringLiteral("Répartition des Séquences type"));
+    m_available->setObjectName(QStringLiteral("availableList"));
+    m_selected->setObjectName(QStringLiteral("selectedList"));
+    m_pages->setObjectName(QStringLiteral("distributionPages"));
+    m_positions->setObjectName(QStringLiteral("positionsEdit"));
+    m_packetSize->setObjectName(QStringLiteral("packetSizeEdit"));
     setModal(false);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     m_available->setSelectionMode(QAbstractItemView::ExtendedSelection);

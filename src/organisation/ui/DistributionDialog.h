@@ -36,14 +36,6 @@ public:
     // Runs the distribution of the visible page; errors are shown.
     void apply();
 
-    QListWidget *availableList() const { return m_available; }
-    QListWidget *selectedList() const { return m_selected; }
-    QTabWidget *pages() const { return m_pages; }
-    QLineEdit *positionsEdit() const { return m_positions; }
-    QLineEdit *packetSizeEdit() const { return m_packetSize; }
-    QComboBox *selectionOrderChoice() const { return m_selectionOrder; }
-    QComboBox *packetOrderChoice() const { return m_packetOrder; }
-
 Q_SIGNALS:
     // The session's trial types changed.
     void applied();

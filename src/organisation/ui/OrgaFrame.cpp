@@ -15,6 +15,7 @@ OrgaFrame::OrgaFrame(QWidget *parent)
     , m_sessions(new SessionsPage(this))
     , m_subjects(new SubjectsPage(this))
 {
+    m_tabs->setObjectName(QStringLiteral("organisationTabs"));
     m_tabs->addTab(m_sessions, QStringLiteral("Sessions - Essais"));
     m_tabs->addTab(m_subjects, QStringLiteral("Sujets"));
     auto *layout = new QVBoxLayout(this);

@@ -26,10 +26,6 @@ public:
     void refreshOnShow() override;
     void refreshHeadings() override;
 
-    QTabWidget *tabs() const { return m_tabs; }
-    SessionsPage *sessionsPage() const { return m_sessions; }
-    SubjectsPage *subjectsPage() const { return m_subjects; }
-
 private:
     QTabWidget *m_tabs;
     SessionsPage *m_sessions;

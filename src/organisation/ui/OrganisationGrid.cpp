@@ -14,19 +14,32 @@ OrganisationGrid::OrganisationGrid(const QStringList &headings, QWidget *parent)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setContextMenuPolicy(Qt::CustomContextMenu);
     horizontalHeader()->setStretchLastSection(true);
-    resizeColumnsToContents();
+    fitColumns();
 }
 
 void OrganisationGrid::setHeadings(const QStringList &headings)
 {
+    if (headings != this->headings())
+        m_fitted.clear();
     TintedGrid::setHeadings(headings);
-    resizeColumnsToContents();
+    fitColumns();
 }
 
 void OrganisationGrid::setRows(const QList<QStringList> &rows)
 {
     TintedGrid::setRows(rows);
-    resizeColumnsToContents();
+    fitColumns();
+}
+
+void OrganisationGrid::fitColumns()
+{
+    const int padding = fontMetrics().horizontalAdvance(u'0') * 2;
+    m_fitted.resize(columnCount(), 0);
+    for (int column = 0; column < columnCount(); ++column) {
+        const int needed = std::max(sizeHintForColumn(column), horizontalHeader()->sectionSizeHint(column)) + padding;
+        m_fitted[column] = std::max(m_fitted[column], needed);
+        setColumnWidth(column, m_fitted[column]);
+    }
 }
 
 std::pair<int, int> OrganisationGrid::selectedRowRange() const

@@ -40,6 +40,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
+private:
+    // Every column as wide as its heading and cells, with room either side
+    // of the text, and never narrower than it was: choosing another session
+    // does not make the columns jump.
+    void fitColumns();
+
+    QList<int> m_fitted; // the widths given so far, per column
 };
 
 } // namespace tavilo::organisation

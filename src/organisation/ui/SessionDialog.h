@@ -19,9 +19,6 @@ public:
     QString name() const;
     QString trialCountText() const;
 
-    QLineEdit *nameEdit() const { return m_name; }
-    QLineEdit *trialCountEdit() const { return m_trialCount; }
-
 private:
     QLineEdit *m_name;
     QLineEdit *m_trialCount;

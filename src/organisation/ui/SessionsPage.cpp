@@ -11,6 +11,9 @@
 #include "platform/Paths.h"
 #include "shell/CurrentDocument.h"
 #include "shell/ui/FadeIn.h"
+#include "shell/ui/Placement.h"
+#include "shell/ui/ProgramEvents.h"
+#include "shell/ui/RowKeys.h"
 #include "shell/ui/UserPrompts.h"
 
 #include <QHBoxLayout>
@@ -115,6 +118,7 @@ SessionsPage::SessionsPage(QWidget *parent)
             selectSession(row);
     });
     connect(m_sessions, &QTableWidget::cellDoubleClicked, this, &SessionsPage::modifySession);
+    shell::bindRowKeys(m_sessions, [this] { modifySession(); }, [this] { deleteSession(); });
     connect(m_sessions, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         sessionMenu()->popup(m_sessions->viewport()->mapToGlobal(at));
     });
@@ -156,6 +160,7 @@ void SessionsPage::clear()
     m_currentSession = -1;
     m_currentTrial = -1;
     m_clipboard.clear();
+    m_forgotten.clear();
     if (m_distribution)
         m_distribution->hide();
     if (m_statistics)
@@ -262,7 +267,7 @@ void SessionsPage::deleteSession()
     m_currentSession = -1;
     m_currentTrial = -1;
     // Copies are kept by position, which the removal shifts.
-    m_clipboard.clear();
+    forgetCopies(QStringLiteral("une session a été supprimée"));
     reload();
 }
 
@@ -291,7 +296,7 @@ void SessionsPage::importOrganisation()
     bool changed = false;
     shell::runCommand(this, [&] { changed = organisation::importOrganisation(root(), path); });
     if (changed)
-        m_clipboard.clear();
+        forgetCopies(QStringLiteral("l'organisation a été importée"));
     reload();
 }
 
@@ -327,7 +332,7 @@ void SessionsPage::importFromSubject()
     if (subjects.isEmpty())
         return;
     shell::runCommand(this, [&subjects] { importOrganisationFromSubject(root(), subjects.first()); });
-    m_clipboard.clear();
+    forgetCopies(QStringLiteral("l'organisation d'un sujet a été importée"));
     reload();
 }
 
@@ -339,7 +344,11 @@ void SessionsPage::openDistribution()
         m_distribution = new DistributionDialog([this] { return m_currentSession; }, this);
         connect(m_distribution, &DistributionDialog::applied, this, &SessionsPage::afterDistribution);
     }
+    const bool shown = m_distribution->isVisible();
     m_distribution->present();
+    // Beside the trials grid, so that the user sees what "Appliquer" did.
+    if (!shown)
+        shell::placeBeside(m_distribution, m_trials);
 }
 
 void SessionsPage::openStatistics()
@@ -382,16 +391,35 @@ void SessionsPage::markSession(const QString &state)
     reload();
 }
 
+void SessionsPage::forgetCopies(const QString &reason)
+{
+    if (!m_clipboard.hasSession() && !m_clipboard.hasTrials())
+        return;
+    m_clipboard.clear();
+    m_forgotten = reason;
+    Q_EMIT shell::ProgramEvents::instance().statusMessage(
+        QStringLiteral("Copie oubliée : %1").arg(reason));
+}
+
 void SessionsPage::copySession()
 {
-    if (m_currentSession >= 0)
+    if (m_currentSession >= 0) {
         m_clipboard.copySession(m_currentSession);
+        m_forgotten.clear();
+    }
 }
 
 void SessionsPage::pasteSession()
 {
-    if (!documentOpen() || !m_clipboard.hasSession())
+    if (!documentOpen())
         return;
+    if (!m_clipboard.hasSession()) {
+        shell::inform(this, m_forgotten.isEmpty()
+                                ? QStringLiteral("Aucune session n'a été copiée : choisissez d'abord « Copier la Session ».")
+                                : QStringLiteral("La session copiée a été oubliée : %1. Copiez-la de nouveau.")
+                                      .arg(m_forgotten));
+        return;
+    }
     const auto [first, last] = m_sessions->selectedRowRange();
     QList<int> targets;
     for (int row = first; row >= 0 && row <= last; ++row)
@@ -403,14 +431,24 @@ void SessionsPage::pasteSession()
 void SessionsPage::copyTrials()
 {
     const auto [first, last] = m_trials->selectedRowRange();
-    if (m_currentSession >= 0 && first >= 0)
+    if (m_currentSession >= 0 && first >= 0) {
         m_clipboard.copyTrials(m_currentSession, first, last);
+        m_forgotten.clear();
+    }
 }
 
 void SessionsPage::pasteTrials()
 {
-    if (!documentOpen() || !m_clipboard.hasTrials() || m_currentSession < 0 || m_currentTrial < 0)
+    if (!documentOpen() || m_currentSession < 0 || m_currentTrial < 0)
         return;
+    if (!m_clipboard.hasTrials()) {
+        shell::inform(this, m_forgotten.isEmpty()
+                                ? QStringLiteral("Aucun essai n'a été copié : choisissez d'abord « Copier les Essais "
+                                                 "sélectionnées ».")
+                                : QStringLiteral("Les essais copiés ont été oubliés : %1. Copiez-les de nouveau.")
+                                      .arg(m_forgotten));
+        return;
+    }
     shell::runCommand(this, [&] { m_clipboard.pasteTrials(root().SESSION(), m_currentSession, m_currentTrial); });
     refreshKeepingSelection();
 }

@@ -65,17 +65,15 @@ public:
     QMenu *sessionMenu();
     QMenu *trialsMenu();
 
-    OrganisationGrid *sessionsGrid() const { return m_sessions; }
-    OrganisationGrid *trialsGrid() const { return m_trials; }
-    DistributionDialog *distributionDialog() const { return m_distribution; }
-    StatisticsDialog *statisticsDialog() const { return m_statistics; }
-
 private:
     void fillSessions();
     void fillTrials();
     // Refills both grids; the trial selection is put back afterwards.
     void refreshKeepingSelection();
     void afterDistribution();
+    // Sessions were removed or replaced: the copies, kept by position, are
+    // dropped, and the next paste says why.
+    void forgetCopies(const QString &reason);
 
     OrganisationGrid *m_sessions;
     OrganisationGrid *m_trials;
@@ -84,6 +82,7 @@ private:
     DistributionDialog *m_distribution = nullptr;
     StatisticsDialog *m_statistics = nullptr;
     OrganisationClipboard m_clipboard;
+    QString m_forgotten; // why the last copy was dropped, until the next copy
     int m_currentSession = -1;
     int m_currentTrial = -1;
     bool m_filling = false; // the grids' own signals while they are refilled

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tavilo::organisation {
@@ -21,6 +22,7 @@ StatisticsDialog::StatisticsDialog(std::function<int()> currentSession, QWidget 
                                    this))
 {
     setWindowTitle(QStringLiteral("Stats Répartition Séquences type"));
+    m_table->setObjectName(QStringLiteral("statisticsTable"));
     setModal(false);
     setSizeGripEnabled(true);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -38,6 +40,17 @@ StatisticsDialog::StatisticsDialog(std::function<int()> currentSession, QWidget 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_table);
     layout->addLayout(buttons);
+
+    // Both headings whole at the dialog's first size, with room for a few
+    // rows and the scroll bar.
+    const int padding = fontMetrics().horizontalAdvance(u'0') * 4;
+    int width = 2 * m_table->frameWidth() + m_table->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int column = 0; column < m_table->columnCount(); ++column)
+        width += m_table->horizontalHeader()->sectionSizeHint(column) + padding;
+    m_table->setMinimumWidth(width);
+    m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height()
+                              + 6 * m_table->verticalHeader()->defaultSectionSize());
+    resize(sizeHint());
 }
 
 void StatisticsDialog::present()

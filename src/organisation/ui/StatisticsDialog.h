@@ -21,8 +21,6 @@ public:
     void present();
     void recompute();
 
-    OrganisationGrid *table() const { return m_table; }
-
 private:
     std::function<int()> m_currentSession;
     OrganisationGrid *m_table;

@@ -13,6 +13,7 @@ SubjectChoiceDialog::SubjectChoiceDialog(Mode mode, const QStringList &subjects,
     , m_mode(mode)
     , m_list(new QListWidget(this))
 {
+    m_list->setObjectName(QStringLiteral("subjectChoiceList"));
     setWindowTitle(mode == Mode::ApplyToSubjects ? QStringLiteral("Appliquer Organisation")
                                                  : QStringLiteral("Importer l'organisation du sujet"));
     for (const QString &name : subjects) {

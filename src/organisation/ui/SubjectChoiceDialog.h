@@ -22,7 +22,6 @@ public:
     SubjectChoiceDialog(Mode mode, const QStringList &subjects, QWidget *parent = nullptr);
 
     QList<int> checkedRows() const;
-    QListWidget *list() const { return m_list; }
     void invertChecks();
 
 private:

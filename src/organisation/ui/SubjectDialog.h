@@ -16,7 +16,6 @@ public:
 
     void setName(const QString &name);
     QString name() const;
-    QLineEdit *nameEdit() const { return m_name; }
 
 private:
     QLineEdit *m_name;

@@ -3,6 +3,7 @@
 #include "organisation/ParameterFile.h"
 #include "organisation/ui/AttributeEditor.h"
 #include "shell/ui/CommandGuard.h"
+#include "shell/ui/RowKeys.h"
 #include "organisation/ui/OrganisationGrid.h"
 #include "organisation/ui/SubjectDialog.h"
 #include "platform/Paths.h"
@@ -92,6 +93,7 @@ SubjectsPage::SubjectsPage(QWidget *parent)
             selectSubject(row);
     });
     connect(m_list, &QListWidget::itemDoubleClicked, this, &SubjectsPage::renameSubject);
+    shell::bindRowKeys(m_list, [this] { renameSubject(); }, [this] { deleteSubject(); });
     connect(m_attributes, &AttributeEditor::editingStarted, this, [] {
         Q_EMIT shell::ProgramEvents::instance().mainCommandsEnabled(false);
     });

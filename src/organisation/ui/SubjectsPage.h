@@ -36,11 +36,6 @@ public:
     // Writes the attribute editor's rows to the selected subject.
     void commitAttributes();
 
-    QListWidget *subjectList() const { return m_list; }
-    AttributeEditor *attributeEditor() const { return m_attributes; }
-    OrganisationGrid *trialsGrid() const { return m_trials; }
-    OrganisationGrid *parameterGrid() const { return m_parameters; }
-
 private:
     void fillList();
     // The list again, the same subject selected, without showing it anew.

@@ -1,6 +1,7 @@
 #include "shell/ui/CommandGuard.h"
 
 #include "platform/Error.h"
+#include "shell/ui/ProgramEvents.h"
 #include "shell/ui/UserPrompts.h"
 
 #include <QString>
@@ -9,15 +10,28 @@
 
 namespace tavilo::shell {
 
+namespace {
+
+// The message box, and its first line in the main window's status bar,
+// where it stays after the box is closed.
+void reportFailure(QWidget *parent, const QString &message)
+{
+    Q_EMIT ProgramEvents::instance().statusMessage(
+        QStringLiteral("Erreur : %1").arg(message.section(u'\n', 0, 0)));
+    showError(parent, message);
+}
+
+} // namespace
+
 bool runCommand(QWidget *parent, const std::function<void()> &command)
 {
     try {
         command();
         return true;
     } catch (const tavilo::Error &error) {
-        showError(parent, error.message());
+        reportFailure(parent, error.message());
     } catch (const std::exception &error) {
-        showError(parent, QStringLiteral("Erreur interne : %1").arg(QString::fromLocal8Bit(error.what())));
+        reportFailure(parent, QStringLiteral("Erreur interne : %1").arg(QString::fromLocal8Bit(error.what())));
     }
     return false;
 }

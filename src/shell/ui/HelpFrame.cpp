@@ -17,6 +17,8 @@ THelpFrame::THelpFrame(QWidget *parent)
     QToolButton *detach = m_view->addButton(QStringLiteral("Fenêtre séparée"),
                                             QStringLiteral("Afficher l'aide dans une fenêtre séparée"));
     QToolButton *hideButton = m_view->addButton(QStringLiteral("✕"), QStringLiteral("Masquer l'aide"));
+    detach->setObjectName(QStringLiteral("DetachHelpButton"));
+    hideButton->setObjectName(QStringLiteral("HideHelpButton"));
     connect(detach, &QToolButton::clicked, this, [this] {
         hide();
         Q_EMIT detachRequested(m_view->browser()->source());

@@ -3,6 +3,9 @@
 #include "platform/Paths.h"
 #include "shell/Configuration.h"
 
+#include <QStyle>
+#include <QToolButton>
+
 namespace tavilo::shell {
 
 namespace {
@@ -44,6 +47,20 @@ QString helpFilePath(int page)
         page = HelpIndex;
     return platform::withTrailingSeparator(programConfiguration().RepRacine) + QStringLiteral("Aide/Docs/")
            + QLatin1String(kFiles[page]);
+}
+
+QToolButton *makeHelpButton(QWidget *parent, int page)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("AideBitBtn"));
+    button->setIcon(button->style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    button->setAutoRaise(true);
+    button->setToolTip(QStringLiteral("Aide"));
+    if (page >= 0) {
+        QObject::connect(button, &QToolButton::clicked, button,
+                         [page] { Q_EMIT ProgramEvents::instance().helpPageRequested(page); });
+    }
+    return button;
 }
 
 } // namespace tavilo::shell

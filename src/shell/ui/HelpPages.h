@@ -4,6 +4,9 @@
 
 #include <QString>
 
+class QToolButton;
+class QWidget;
+
 namespace tavilo::shell {
 
 // The help pages live in "Aide/Docs/" of the root directory, one per page of
@@ -29,5 +32,10 @@ int helpPageFor(PageId page);
 // The file of help page `page` under the root directory; the index for an
 // unknown number.
 QString helpFilePath(int page);
+
+// The help button of a page or a dialog ("AideBitBtn"): a question mark.
+// With a page number, a click asks for that help page through
+// ProgramEvents::helpPageRequested; without, the holder connects it.
+QToolButton *makeHelpButton(QWidget *parent, int page = -1);
 
 } // namespace tavilo::shell

@@ -57,6 +57,8 @@ const CommandSpec kCommands[] = {
     {&MainCommands::AllerAExecAction, "AllerAExecAction", "Exécution", QKeySequence(Qt::Key_F7), Menu::Goto},
     {&MainCommands::AllerAInspecAction, "AllerAInspecAction", "Inspection", QKeySequence(Qt::Key_F8),
      Menu::Goto},
+    {&MainCommands::CalibMonitorAction, "CalibMonitorAction", "Calibration et Monitoring ...",
+     QKeySequence(Qt::Key_F9), Menu::Goto, false, QStyle::SP_CustomBase, true},
     {&MainCommands::OptConfAction, "OptConfAction", "Configuration", {}, Menu::Options},
     {&MainCommands::AideAction, "AideAction", "Aide", {}, Menu::Help},
     {&MainCommands::AProposAction, "AProposAction", "A propos de...", {}, Menu::Help},
@@ -99,6 +101,9 @@ MainCommands MainCommands::build(QMainWindow *window)
     QStyle *style = window->style();
     for (const CommandSpec &entry : kCommands) {
         auto *action = new QAction(QString::fromUtf8(entry.caption), window);
+        // The tool bar shows the command's caption as it is ("Ouvrir ..."),
+        // not the shortened form Qt derives from it.
+        action->setIconText(action->text());
         action->setObjectName(QLatin1String(entry.name));
         action->setShortcut(entry.shortcut);
         if (entry.icon != QStyle::SP_CustomBase)

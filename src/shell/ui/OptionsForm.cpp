@@ -4,6 +4,9 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "shell/Configuration.h"
+#include "shell/ui/HelpForm.h"
+#include "shell/ui/HelpPages.h"
+#include "shell/ui/HelpView.h"
 #include "shell/ui/UserPrompts.h"
 
 #include <QCheckBox>
@@ -68,7 +71,20 @@ TOptionsForm::TOptionsForm(QWidget *parent)
     connect(m_apply, &QPushButton::clicked, this, &TOptionsForm::apply);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
+    // The dialog is modal: its help opens in a window of its own, over it.
+    QToolButton *help = makeHelpButton(this);
+    connect(help, &QToolButton::clicked, this, [this] {
+        if (!m_help) {
+            m_help = new THelpForm(this);
+            m_help->setObjectName(QStringLiteral("OptionsHelpForm"));
+        }
+        m_help->view()->showPage(HelpConfiguration);
+        m_help->show();
+        m_help->raise();
+    });
+
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(help);
     buttons->addStretch();
     buttons->addWidget(m_apply);
     buttons->addWidget(close);
@@ -90,6 +106,15 @@ QLineEdit *TOptionsForm::addDirectoryRow(QGridLayout *grid, int row, const QStri
     auto *field = new QLineEdit(this);
     field->setObjectName(QLatin1String(key) + QStringLiteral("Edit"));
     field->setReadOnly(readOnly);
+    if (readOnly) {
+        // Chosen with "..." only: the field looks like a label, not like
+        // something to type into.
+        QPalette colours = field->palette();
+        colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+        field->setPalette(colours);
+        field->setFocusPolicy(Qt::ClickFocus);
+        field->setToolTip(QStringLiteral("Choisissez le répertoire avec le bouton « ... »"));
+    }
     field->setMinimumWidth(360);
     auto *browse = new QToolButton(this);
     browse->setText(QStringLiteral("..."));

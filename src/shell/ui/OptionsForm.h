@@ -11,12 +11,12 @@ class QPushButton;
 
 namespace tavilo::shell {
 
-struct Configuration;
-
 // "Options de configuration": the settings of the configuration file, edited
 // in place. Controls are copied into the program's configuration by
 // "Appliquer" (which also saves the file), by the three check boxes and by
 // the folder buttons; closing keeps what was copied and saves nothing.
+class THelpForm;
+
 class TOptionsForm : public QDialog
 {
     Q_OBJECT
@@ -35,8 +35,6 @@ public:
 
     // "Appliquer": copy, save the options to the file, disable the button.
     bool apply();
-
-    QPushButton *applyButton() const { return m_apply; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -59,6 +57,7 @@ private:
         *m_adBasicVersion, *m_mode, *m_levelAfficher;
     QWidget *m_networkPanel;
     QPushButton *m_apply;
+    THelpForm *m_help = nullptr; // created when help is first asked for
     bool m_loading = false;
 };
 

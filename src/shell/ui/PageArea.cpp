@@ -3,16 +3,19 @@
 #include "platform/Error.h"
 #include "shell/ui/DescriptionHooks.h"
 #include "shell/ui/DocumentPage.h"
+#include "shell/ui/HelpPages.h"
 #include "shell/ui/ProgramPages.h"
 #include "shell/ui/SummaryPage.h"
 #include "shell/ui/TabSetBar.h"
 #include "shell/ui/TrialTypeChecklist.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavilo::shell {
@@ -24,6 +27,20 @@ namespace {
 const QColor kHardwareColour(226, 234, 244);
 const QColor kDescriptionColour(232, 242, 226);
 const QColor kOrganisationColour(255, 238, 221);
+
+// A page scrolls inside its place when the window is smaller than the page
+// would like: the window keeps the size the user gave it, whatever a page
+// holds (a wide tab, a long list of controls), and the help panel takes its
+// width from the pages rather than widening the window.
+QScrollArea *scrolling(QWidget *content, QWidget *parent)
+{
+    auto *area = new QScrollArea(parent);
+    area->setObjectName(QStringLiteral("PageScrollArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    return area;
+}
 
 } // namespace
 
@@ -41,15 +58,23 @@ PageArea::PageArea(const PageFactories &factories, QWidget *parent)
     m_frames.append({PageId::Summary, m_summary, m_summary});
     m_pageControl->addTab(m_summary, QStringLiteral("Informations (F1)"));
     m_pageControl->addTab(buildProtocolPage(factories), QStringLiteral("Protocole"));
-    m_pageControl->addTab(addFrame(PageId::Simulation, factories.simulation, nullptr, "SimulFrame"),
-                          QStringLiteral("Simulation (F5)"));
-    m_pageControl->addTab(addFrame(PageId::ExecutionOptions, factories.executionOptions, nullptr,
-                                   "OptionsExecFrame"),
-                          QStringLiteral("Options d'execution (F6)"));
-    m_pageControl->addTab(addFrame(PageId::Execution, factories.execution, nullptr, "ExecFrame"),
-                          QStringLiteral("Exécution (F7)"));
-    m_pageControl->addTab(addFrame(PageId::Inspection, factories.inspection, nullptr, "InspectFrame"),
-                          QStringLiteral("Inspection des données (F8)"));
+    const auto addPage = [this](PageId id, const PageFactories::Factory &factory, const char *objectName,
+                                const QString &caption) {
+        m_pageControl->addTab(scrolling(addFrame(id, factory, nullptr, objectName), m_pageControl), caption);
+    };
+    addPage(PageId::Simulation, factories.simulation, "SimulFrame", QStringLiteral("Simulation (F5)"));
+    addPage(PageId::ExecutionOptions, factories.executionOptions, "OptionsExecFrame",
+            QStringLiteral("Options d'execution (F6)"));
+    addPage(PageId::Execution, factories.execution, "ExecFrame", QStringLiteral("Exécution (F7)"));
+    addPage(PageId::Inspection, factories.inspection, "InspectFrame", QStringLiteral("Inspection des données (F8)"));
+
+    // The help of the page on screen, whichever it is, from beside its tab.
+    QToolButton *help = makeHelpButton(m_pageControl);
+    help->setObjectName(QStringLiteral("PageHelpButton"));
+    help->setToolTip(QStringLiteral("Aide de cette page"));
+    m_pageControl->setCornerWidget(help, Qt::TopRightCorner);
+    connect(help, &QToolButton::clicked, this,
+            [this] { Q_EMIT ProgramEvents::instance().helpPageRequested(helpPageFor(shownPage())); });
 
     m_closedHint->setText(QStringLiteral("Aucun protocole ouvert.\n"
                                          "« Nouveau » (Ctrl+N) en crée un, « Ouvrir ... » (Ctrl+O) "
@@ -93,7 +118,7 @@ QWidget *PageArea::subPage(const QColor &colour)
     page->setPalette(palette);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_protocolStack->addWidget(page);
+    m_protocolStack->addWidget(scrolling(page, m_protocolStack));
     return page;
 }
 

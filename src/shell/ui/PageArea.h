@@ -43,8 +43,6 @@ public:
 
     PageArea(const PageFactories &factories, QWidget *parent = nullptr);
 
-    QTabWidget *pageControl() const { return m_pageControl; }
-    TabSetBar *tabSet() const { return m_tabSet; }
     SummaryPage *summary() const { return m_summary; }
 
     // The pages are shown only while a document is open.

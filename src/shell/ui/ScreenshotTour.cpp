@@ -1,15 +1,38 @@
 #include "shell/ui/ScreenshotTour.h"
 
-#include "shell/Configuration.h"
-#include "shell/CurrentDocument.h"
+#include "calibration/ui/CalibForm.h"
+#include "calibration/ui/CalibMonitorForm.h"
+#include "calibration/ui/InFrame.h"
+#include "codegen/ui/RunSubjectDialog.h"
+#include "description/Addresses.h"
+#include "description/FunctionLibraries.h"
+#include "description/Regeneration.h"
+#include "description/XMLClassesEchanges.h"
+#include "description/ui/ActStimTrait.h"
+#include "description/ui/BlocDefForm.h"
+#include "description/ui/BlockTree.h"
+#include "description/ui/DescriptFrame.h"
+#include "description/ui/FunctionArea.h"
+#include "description/ui/FunctionList.h"
+#include "execoptions/ChannelOptions.h"
+#include "execoptions/Graphs.h"
+#include "execoptions/ui/ChannelOptionsDialog.h"
+#include "execoptions/ui/CurveDialog.h"
+#include "execoptions/ui/GraphDialog.h"
+#include "hardware/ChannelTable.h"
 #include "inspection/ui/InspectFrame.h"
 #include "inspection/ui/InspectionScreens.h"
+#include "platform/WaitMicroseconds.h"
+#include "shell/Configuration.h"
+#include "shell/CurrentDocument.h"
+#include "shell/RandomGenerator.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/MainCommands.h"
 #include "shell/ui/OptionsForm.h"
 #include "shell/ui/PageArea.h"
 #include "shell/ui/UTavilo.h"
+#include "shell/ui/UserPrompts.h"
 #include "simulation/ui/SimulFrame.h"
 #include "simulation/ui/SimulationTour.h"
 #include "stimuli/ui/EditStimulusFunction.h"
@@ -17,10 +40,16 @@
 #include "stimuli/ui/StimuliForm.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
+#include <QTableWidget>
 #include <QTextStream>
+#include <QTimer>
+#include <QToolButton>
 
 #include <optional>
 
@@ -40,6 +69,27 @@ void save(QWidget *widget, const QString &directory, const QString &name)
     const QString path = QDir(directory).filePath(name + QStringLiteral(".png"));
     if (!widget->grab().save(path))
         QTextStream(stderr) << "screenshot: cannot write " << path << '\n';
+}
+
+// Warnings a dialog gives while the tour fills it are not shown.
+class SilentPrompts : public UserPrompts
+{
+public:
+    void message(QWidget *, const QString &, MessageKind) override {}
+};
+
+// The run-subject dialog with the document's first subject chosen.
+void saveRunSubjectDialog(TTaviForm &form, const QString &directory)
+{
+    SilentPrompts silent;
+    setPrompts(&silent);
+    codegen::TRunSubjectDialog dialog(currentDocument().root(), programRandom(), &form);
+    dialog.show();
+    if (auto *subjects = dialog.findChild<QListWidget *>(QStringLiteral("SubjectList")); subjects && subjects->count() > 0)
+        subjects->setCurrentRow(0);
+    save(&dialog, directory, QStringLiteral("dialogue-execution-sujet"));
+    dialog.hide();
+    setPrompts(nullptr);
 }
 
 void saveMenu(QMenu *menu, const QString &directory, const QString &name)
@@ -95,6 +145,173 @@ void saveStimulusEditor(TTaviForm &form, const QString &directory)
     dialog->hide();
 }
 
+// The execution options of the first trial type, its first channels and its
+// first graph selected, as a user would look at them.
+void showFirstTrialTypeOptions(TTaviForm &form)
+{
+    auto *trialTypes = form.findChild<QComboBox *>(QStringLiteral("TrialTypeCombo"));
+    if (!trialTypes || trialTypes->count() == 0)
+        return;
+    trialTypes->setCurrentIndex(0);
+    if (auto *channels = form.findChild<QTableWidget *>(QStringLiteral("ChannelGrid")); channels && channels->rowCount() > 1)
+        channels->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, channels->columnCount() - 1), true);
+    if (auto *graphs = form.findChild<QTableWidget *>(QStringLiteral("GraphGrid")); graphs && graphs->rowCount() > 0)
+        graphs->setCurrentCell(0, 0);
+}
+
+// The three dialogs of the execution options page, filled as they open on
+// the first trial type's first channels, graph and curve.
+void saveExecutionOptionsDialogs(QWidget *parent, const QString &directory)
+{
+    const document::TXMLROOTType root = currentDocument().root();
+    if (root.ST().isEmpty())
+        return;
+    const document::TXMLSTType trialType = root.ST().Items(0);
+    const QList<execoptions::ChannelRow> rows =
+        execoptions::channelRows(trialType, hardware::BuildChannelTable(root, programConfiguration()));
+    execoptions::ChannelOptionsDialog options(parent);
+    options.prepare(rows.mid(0, 2));
+    options.show();
+    save(&options, directory, QStringLiteral("dialogue-options-canaux"));
+    options.hide();
+
+    execoptions::GraphDialog graph(parent);
+    execoptions::CurveDialog curve(parent);
+    if (!trialType.GRAPHES().isEmpty()) {
+        const document::TXMLListeGraphesType first = trialType.GRAPHES().Items(0);
+        graph.setGraph(execoptions::readGraph(first));
+        if (!first.COURBES().isEmpty())
+            curve.setChoices(execoptions::curveChoices(trialType, 0, 0), execoptions::readCurve(first.COURBES().Items(0)));
+    }
+    graph.show();
+    save(&graph, directory, QStringLiteral("dialogue-graphe"));
+    graph.hide();
+    curve.show();
+    save(&curve, directory, QStringLiteral("dialogue-courbe"));
+    curve.hide();
+}
+
+// The monitoring window after a few seconds of live inputs, charts open on
+// the first lines, and the calibration dialog of its first analog input.
+void saveCalibration(TTaviForm &form, const QString &directory)
+{
+    using namespace calibration;
+    TCalibMonitorForm *monitor = openCalibrationMonitor(&form);
+    if (!monitor)
+        return;
+    const QList<QToolButton *> chartButtons = monitor->findChildren<QToolButton *>(QStringLiteral("GrapheButton"));
+    for (int i = 0; i < chartButtons.size() && i < 2; ++i)
+        chartButtons[i]->click();
+    platform::WaitMicroseconds(3'000'000);
+    save(monitor, directory, QStringLiteral("fenetre-calibration-monitoring"));
+
+    for (TInFrame *line : monitor->findChildren<TInFrame *>()) {
+        if (line->input().kind != SignalKind::Analog)
+            continue;
+        const MonitoredInput &input = line->input();
+        TCalibForm dialog(lineLabel(input.name, input.number), input.unit, input.calibration,
+                          [line] { return line->latestVolts(); }, {}, monitor);
+        dialog.show();
+        save(&dialog, directory, QStringLiteral("dialogue-calibration"));
+        dialog.hide();
+        break;
+    }
+    monitor->close();
+}
+
+
+// The description page on its first trial type's first block that holds
+// functions, with its menus and the block definition dialog.
+void saveDescriptionScreens(TTaviForm &form, const QString &directory)
+{
+    auto *page = dynamic_cast<description::DescriptFrame *>(form.findChild<PageArea *>()->descriptionHooks());
+    if (!page)
+        return;
+    form.goToPage(PageArea::ProtocolPage, PageArea::DescriptionTab);
+    auto *tree = page->findChild<description::BlockTree *>();
+    const document::TXMLROOTType root = currentDocument().root();
+    if (root.ST().isEmpty())
+        return;
+    for (const document::TXMLBLOCType block : root.ST().Items(0).BLOC()) {
+        if (!block.FONCTION().isEmpty()) {
+            tree->selectBlock(block);
+            break;
+        }
+    }
+    save(&form, directory, QStringLiteral("page-2-protocole-description-fonctions"));
+    saveMenu(page->trialTypeMenu(), directory, QStringLiteral("menu-description-sequence-type"));
+    saveMenu(page->blockMenu(), directory, QStringLiteral("menu-description-bloc"));
+    const QList<description::TActStimTrait *> &panels = page->functionArea()->list()->panels();
+    page->functionArea()->updateActions(panels.isEmpty() ? nullptr : panels.first());
+    saveMenu(page->functionArea()->functionMenu(), directory, QStringLiteral("menu-description-fonction"));
+    saveMenu(page->functionArea()->channelMenu(), directory, QStringLiteral("menu-description-voies"));
+    saveMenu(page->toolsMenu(), directory, QStringLiteral("menu-outils"));
+
+    description::TBlocDefForm *dialog = page->blockDefinitionDialog();
+    dialog->setDefinition({QStringLiteral("IF"), QStringLiteral("Detection"), QStringLiteral("="), QStringLiteral("1")},
+                          {QStringLiteral("Force"), QStringLiteral("Detection")});
+    dialog->show();
+    save(dialog, directory, QStringLiteral("dialogue-definition-bloc"));
+    dialog->hide();
+}
+
+// The first function of the trial type (blocks in order, nested ones
+// after their parent's functions) whose library is `library`.
+document::TXMLFONCTIONType functionWithLibrary(const document::TXMLBLOCTypeList &blocks, const QString &library)
+{
+    for (const document::TXMLBLOCType block : blocks) {
+        for (const document::TXMLFONCTIONType function : block.FONCTION()) {
+            if (function.FICHIER() == library && function.GENRE() != QLatin1String("S"))
+                return function;
+        }
+        if (const document::TXMLFONCTIONType nested = functionWithLibrary(block.BLOC(), library); !nested.isNull())
+            return nested;
+    }
+    return {};
+}
+
+// The dialog of a function library, called as "Editer ..." calls it on a
+// function of the document, saved, then cancelled: the library leaves the
+// exchange document as it was and nothing is read back, so the document is
+// untouched.
+void saveLibraryDialog(const document::TXMLFONCTIONType &function, const QString &directory, const QString &name)
+{
+    if (function.isNull())
+        return;
+    const Configuration &configuration = programConfiguration();
+    const description::LibraryPlaces places = description::libraryPlaces(configuration);
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            poll.stop();
+            save(dialog, directory, name);
+            dialog->reject();
+        }
+    });
+    poll.start();
+    try {
+        description::writeExchangeFile(description::exchangeFilePath(places), function, function.FICHIER(),
+                                       description::channelTable(description::rootOf(function), configuration));
+        description::runLibrary(description::libraryPath(places, function.GENRE(), function.FICHIER()), qApp,
+                                places.functions);
+    } catch (const Error &error) {
+        QTextStream(stderr) << "screenshot: " << error.message() << '\n';
+    }
+}
+
+void saveLibraryScreens(const QString &directory)
+{
+    const document::TXMLROOTType root = currentDocument().root();
+    if (root.ST().isEmpty())
+        return;
+    const document::TXMLBLOCTypeList blocks = root.ST().Items(0).BLOC();
+    saveLibraryDialog(functionWithLibrary(blocks, QStringLiteral("GainOffset")), directory,
+                      QStringLiteral("dialogue-bibliotheque-gainoffset"));
+    saveLibraryDialog(functionWithLibrary(blocks, QStringLiteral("Transfert")), directory,
+                      QStringLiteral("dialogue-bibliotheque-transfert"));
+}
+
 } // namespace
 
 void runScreenshotTour(TTaviForm &form, const QString &directory)
@@ -121,6 +338,8 @@ void runScreenshotTour(TTaviForm &form, const QString &directory)
         };
         for (const auto &page : pages) {
             form.goToPage(page.page, page.tab);
+            if (page.page == PageArea::ExecutionOptionsPage)
+                showFirstTrialTypeOptions(form);
             if (auto *inspection = form.findChild<inspection::TInspectFrame *>()) {
                 if (page.page == PageArea::InspectionPage) {
                     inspection::saveInspectionScreens(*inspection, [&](QWidget *window, const QString &name) {
@@ -139,9 +358,20 @@ void runScreenshotTour(TTaviForm &form, const QString &directory)
             }
         }
         saveStimulusEditor(form, directory);
+        saveExecutionOptionsDialogs(&form, directory);
+        saveCalibration(form, directory);
+        saveDescriptionScreens(form, directory);
+        saveLibraryScreens(directory);
+        saveRunSubjectDialog(form, directory);
         form.goToPage(PageArea::InfoPage);
         form.showHelpPage(HelpSummary);
         save(&form, directory, QStringLiteral("aide-panneau"));
+        // Every page again with the help panel open: it follows the page,
+        // and the page must still fit beside it.
+        for (const auto &page : pages) {
+            form.goToPage(page.page, page.tab);
+            save(&form, directory, QStringLiteral("aide-") + QLatin1String(page.name));
+        }
     }
 
     TOptionsForm *options = form.optionsForm();

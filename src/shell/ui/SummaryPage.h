@@ -32,8 +32,6 @@ public:
     void print();
     void preview();
 
-    QTextBrowser *browser() const { return m_browser; }
-
 private:
     QTextBrowser *m_browser;
 };

@@ -1,6 +1,7 @@
 #include "shell/ui/TaviloApplication.h"
 
 #include "shell/ui/CommandGuard.h"
+#include "shell/ui/QtTranslations.h"
 
 namespace tavilo::shell {
 
@@ -9,6 +10,7 @@ TaviloApplication::TaviloApplication(int &argc, char **argv)
 {
     setApplicationName(QStringLiteral("Tavilo2"));
     setApplicationVersion(QStringLiteral(TAVILO_VERSION));
+    installQtFrenchTranslations(*this);
 }
 
 bool TaviloApplication::notify(QObject *receiver, QEvent *event)

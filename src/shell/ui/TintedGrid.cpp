@@ -1,5 +1,6 @@
 #include "shell/ui/TintedGrid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 
 namespace tavilo::shell {
@@ -19,6 +20,16 @@ TintedGrid::TintedGrid(const QStringList &headings, const QColor &selection, QWi
         colours.setColor(group, QPalette::HighlightedText, Qt::black);
     }
     setPalette(colours);
+    // The headings keep the face of a button, whatever the colour of the
+    // page around the grid (the part right of the last heading too).
+    const QPalette standard = QApplication::palette();
+    for (QHeaderView *header : {horizontalHeader(), verticalHeader()}) {
+        QPalette face = header->palette();
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+            face.setColor(role, standard.color(QPalette::Button));
+        header->setPalette(face);
+        header->setAutoFillBackground(true);
+    }
     setHeadings(headings);
 }
 

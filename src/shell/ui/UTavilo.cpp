@@ -1,5 +1,6 @@
 #include "shell/ui/UTavilo.h"
 
+#include "calibration/ui/CalibMonitorForm.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -113,8 +114,10 @@ TTaviForm::TTaviForm(const PageFactories &pages, QWidget *parent)
 
     const Configuration &configuration = programConfiguration();
     m_commands.showRecentFiles(configuration.recentFiles);
-    if (!configuration.loadWarning.isEmpty())
-        statusBar()->showMessage(configuration.loadWarning);
+    if (!configuration.loadError.isEmpty())
+        statusBar()->showMessage(configuration.loadError);
+    else if (!configuration.loadWarning.isEmpty())
+        statusBar()->showMessage(configuration.loadWarning.section(u'\n', 0, 0));
     enterClosedState();
     qApp->installEventFilter(this);
     m_refreshTimer->start();
@@ -164,6 +167,7 @@ void TTaviForm::connectCommands()
                 [this, page, tab] { command([=, this] { goToPage(page, tab); }); });
     }
 
+    connect(c.CalibMonitorAction, &QAction::triggered, this, [this] { calibration::openCalibrationMonitor(this); });
     connect(c.OptConfAction, &QAction::triggered, this, [this] { m_options->exec(); });
     connect(c.AideAction, &QAction::triggered, this, [this] { showHelpPage(HelpIndex); });
     connect(c.AProposAction, &QAction::triggered, this, [this] { m_about->exec(); });
@@ -221,6 +225,14 @@ void TTaviForm::showWithPlacement()
         showMaximized();
     else
         show();
+    // The program starts on its defaults; the user is told why, once.
+    if (!c.loadError.isEmpty()) {
+        warn(this, QStringLiteral("Le fichier de configuration n'a pas pu être lu : les valeurs par défaut "
+                                  "sont utilisées et le fichier n'est pas modifié.\n\n")
+                       + c.loadError);
+    } else if (!c.loadWarning.isEmpty()) {
+        warn(this, c.loadWarning);
+    }
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -239,6 +251,7 @@ void TTaviForm::openByPath(const QString &path)
     loadAllPages();
     setDocumentTitle(path);
     goToPage(PageArea::ProtocolPage);
+    tellDone(QStringLiteral("Protocole ouvert : %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TTaviForm::newDocument()
@@ -254,13 +267,15 @@ void TTaviForm::newDocument()
     goToPage(PageArea::ProtocolPage);
     if (!prepared.notes.isEmpty())
         statusBar()->showMessage(QStringLiteral("Modèle non mis à jour : %1").arg(prepared.notes.join(QStringLiteral(" ; "))));
+    else
+        tellDone(QStringLiteral("Nouveau protocole créé à partir du modèle"));
 }
 
 void TTaviForm::openWithDialog()
 {
     if (m_open)
         return;
-    const QString path = prompts().openFile(this, QStringLiteral("Ouvrir"), programConfiguration().RepManips, kFilter);
+    const QString path = prompts().openFile(this, QStringLiteral("Ouvrir"), experimentsDirectory(), kFilter);
     if (!path.isEmpty())
         openByPath(path);
 }
@@ -297,6 +312,7 @@ bool TTaviForm::saveDocument()
     m_pages->summary()->refresh();
     refreshShownPage();
     updateCommandStates();
+    tellDone(QStringLiteral("Protocole enregistré : %1").arg(QDir::toNativeSeparators(document.fileName())));
     return true;
 }
 
@@ -304,10 +320,14 @@ bool TTaviForm::saveDocumentAs()
 {
     if (!m_open)
         return false;
-    QString path = prompts().saveFile(this, QStringLiteral("Enregistrer sous"), programConfiguration().RepManips,
-                                      kSaveFilter, QStringLiteral("tvl"));
+    QString path = prompts().saveFile(this, QStringLiteral("Enregistrer sous"), experimentsDirectory(), kSaveFilter,
+                                      QStringLiteral("tvl"));
     if (path.isEmpty())
         return false;
+    if (QFileInfo(path).fileName().isEmpty() || QFileInfo(path).isDir()) {
+        warn(this, QStringLiteral("Donnez un nom au fichier du protocole."));
+        return false;
+    }
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".tvl");
     {
@@ -322,6 +342,7 @@ bool TTaviForm::saveDocumentAs()
     rememberRecentFile(path);
     m_pages->summary()->refresh();
     updateCommandStates();
+    tellDone(QStringLiteral("Protocole enregistré : %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -335,6 +356,7 @@ bool TTaviForm::closeDocument()
     clearAllPages();
     currentDocument().close();
     setWindowTitle(kTitle);
+    tellDone(QStringLiteral("Protocole fermé"));
     return true;
 }
 
@@ -357,6 +379,14 @@ void TTaviForm::closeEvent(QCloseEvent *event)
 
     m_refreshTimer->stop();
     clearAllPages();
+    if (!m_ending)
+        storeWindowPlacement();
+    m_helpForm->close();
+    event->accept();
+}
+
+void TTaviForm::storeWindowPlacement()
+{
     Configuration &c = programConfiguration();
     c.Maximized = isMaximized();
     if (!c.Maximized) {
@@ -370,8 +400,20 @@ void TTaviForm::closeEvent(QCloseEvent *event)
     } catch (const tavilo::Error &) {
         // A read-only configuration file must not keep the program open.
     }
-    m_helpForm->close();
-    event->accept();
+}
+
+void TTaviForm::endProgram()
+{
+    m_ending = true;
+    close();
+}
+
+void TTaviForm::suspendRefresh(bool suspended)
+{
+    if (suspended)
+        m_refreshTimer->stop();
+    else
+        m_refreshTimer->start();
 }
 
 // ---------------------------------------------------------------- states and pages
@@ -403,6 +445,7 @@ void TTaviForm::updateCommandStates()
         action->setEnabled(on && m_open);
     for (QAction *action : c.gotoActions())
         action->setEnabled(on && m_open);
+    c.CalibMonitorAction->setEnabled(on && m_open);
     for (QAction *action : c.RecentFileAction)
         action->setEnabled(on);
     for (QAction *action : {c.QuitterAction, c.OptConfAction, c.AideAction, c.AProposAction})
@@ -489,6 +532,12 @@ void TTaviForm::pageChanged()
     removeToolsMenu();
     if (!m_open)
         return;
+    // An open help panel or window follows the page being shown.
+    const int help = helpPageFor(m_pages->shownPage());
+    if (m_helpForm->isVisible())
+        m_helpForm->view()->showPage(help);
+    else if (!m_helpFrame->isHidden())
+        m_helpFrame->view()->showPage(help);
     refreshShownPage();
     if (m_pages->shownPage() != PageId::Description)
         return;
@@ -541,11 +590,30 @@ void TTaviForm::showHelpPage(int page)
         return;
     }
     m_helpFrame->view()->showPage(page);
-    if (!m_helpFrame->isVisible()) {
+    if (m_helpFrame->isHidden()) {
+        // The panel takes its width from the pages: the window keeps its size.
+        const int total = m_splitter->width();
+        const int help = std::max(std::min(THelpFrame::kWidth, total * 2 / 5), m_helpFrame->minimumSizeHint().width());
         m_helpFrame->show();
-        const int total = std::max(m_splitter->width(), THelpFrame::kWidth + 200);
-        m_splitter->setSizes({total - THelpFrame::kWidth, THelpFrame::kWidth});
+        m_splitter->setSizes({std::max(total - help, 0), help});
     }
+}
+
+QString TTaviForm::experimentsDirectory()
+{
+    // On a fresh configuration the experiments folder does not exist yet:
+    // the first save goes into it rather than wherever the dialog starts.
+    const QString directory = programConfiguration().RepManips;
+    if (!directory.isEmpty() && !QFileInfo(directory).isDir() && !QDir().mkpath(directory)) {
+        statusBar()->showMessage(
+            QStringLiteral("Impossible de créer le répertoire des manips \"%1\"").arg(QDir::toNativeSeparators(directory)));
+    }
+    return directory;
+}
+
+void TTaviForm::tellDone(const QString &text)
+{
+    statusBar()->showMessage(text);
 }
 
 void TTaviForm::rememberRecentFile(const QString &path)

@@ -1,7 +1,9 @@
 #include "shell/ui/UserPrompts.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -62,7 +64,11 @@ QString UserPrompts::saveFile(QWidget *parent, const QString &title, const QStri
     QFileDialog dialog(parent, title, proposedPath, toolkitFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
-    if (!proposedPath.isEmpty() && !QFileInfo(proposedPath).isDir())
+    // A folder (one that exists, or a path ending with a separator) is where
+    // the dialog starts; only a file's path is proposed as the name.
+    const bool folder = proposedPath.endsWith(u'/') || proposedPath.endsWith(QDir::separator())
+                        || QFileInfo(proposedPath).isDir();
+    if (!proposedPath.isEmpty() && !folder)
         dialog.selectFile(proposedPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

@@ -137,14 +137,6 @@ void ValueGrid::clearRows()
     m_editable.clear();
 }
 
-QStringList ValueGrid::channelNames() const
-{
-    QStringList names;
-    for (int row = 0; row < rowCount(); ++row)
-        names << item(row, 0)->text();
-    return names;
-}
-
 int ValueGrid::rowOf(const QString &name) const
 {
     for (int row = 0; row < rowCount(); ++row) {

@@ -28,7 +28,6 @@ public:
     void syncWithTable(const hardware::TInfoCanaux &table);
     void clearRows();
 
-    QStringList channelNames() const;
     bool hasChannel(const QString &name) const { return rowOf(name) >= 0; }
     QString text(const QString &name) const;
     // The confirmed value of a row, read as a number (0 when it is not one).

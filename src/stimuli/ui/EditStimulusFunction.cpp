@@ -12,12 +12,11 @@
 namespace tavilo::stimuli {
 
 std::unique_ptr<TStimuliForm> createStimulusEditor(QWidget *parent, const document::TXMLFONCTIONType &function,
-                                                   const shell::Configuration &configuration,
+                                                   const settings::Configuration &configuration,
                                                    const QString &documentPath)
 {
     const document::TXMLROOTType root(function.dom().root().child("ROOT"), function.domState());
-    // Data indices play no part in the stimulus channels: offset 0.
-    const hardware::TInfoCanaux table = hardware::buildChannelTable(root, 0);
+    const hardware::TInfoCanaux table = hardware::BuildChannelTable(root, configuration);
     // Relative stimulus files and new ones go beside the document, or into
     // the experiments folder for a document never saved.
     const QString folder = documentPath.isEmpty() ? configuration.RepManips : QFileInfo(documentPath).absolutePath();
@@ -29,7 +28,7 @@ std::unique_ptr<TStimuliForm> createStimulusEditor(QWidget *parent, const docume
 }
 
 bool editStimulusFunction(QWidget *parent, const document::TXMLFONCTIONType &function,
-                          const shell::Configuration &configuration, const QString &documentPath)
+                          const settings::Configuration &configuration, const QString &documentPath)
 {
     std::unique_ptr<TStimuliForm> editor = createStimulusEditor(parent, function, configuration, documentPath);
     QPointer<QWidget> window = parent ? parent->window() : nullptr;
@@ -49,7 +48,7 @@ bool editStimulusFunction(QWidget *parent, const document::TXMLFONCTIONType &fun
 }
 
 bool editStimulusFunction(QWidget *parent, const document::TXMLFONCTIONType &function,
-                          const shell::Configuration &configuration)
+                          const settings::Configuration &configuration)
 {
     return editStimulusFunction(parent, function, configuration, shell::currentDocument().fileName());
 }

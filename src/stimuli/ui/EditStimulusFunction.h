@@ -12,7 +12,7 @@ namespace tavilo::document {
 class TXMLFONCTIONType;
 }
 
-namespace tavilo::shell {
+namespace tavilo::settings {
 struct Configuration;
 }
 
@@ -34,17 +34,17 @@ class TStimuliForm;
 // for a document never saved. Returns whether the function changed; the
 // caller then lays its panel out again and expands the function's code.
 bool editStimulusFunction(QWidget *parent, const document::TXMLFONCTIONType &function,
-                          const shell::Configuration &configuration, const QString &documentPath);
+                          const settings::Configuration &configuration, const QString &documentPath);
 
 // The same, for the document open in the program (shell::currentDocument()).
 bool editStimulusFunction(QWidget *parent, const document::TXMLFONCTIONType &function,
-                          const shell::Configuration &configuration);
+                          const settings::Configuration &configuration);
 
 // The editor window on that function, not yet opened (TStimuliForm::openSet)
 // nor shown: for callers that show it themselves (the screenshot tour). It
 // writes nothing back.
 std::unique_ptr<TStimuliForm> createStimulusEditor(QWidget *parent, const document::TXMLFONCTIONType &function,
-                                                   const shell::Configuration &configuration,
+                                                   const settings::Configuration &configuration,
                                                    const QString &documentPath);
 
 } // namespace tavilo::stimuli

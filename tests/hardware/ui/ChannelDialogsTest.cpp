@@ -17,6 +17,7 @@
 
 using namespace tavilo;
 using namespace tavilo::hardware;
+using namespace tavilo::test;
 
 class ChannelDialogsTest : public QObject
 {
@@ -41,24 +42,24 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         DigitalChannelDialog dialog(DigitalDirection::Input);
         dialog.setSettings({QString(), 1}, QStringLiteral("ADWINPRO"));
-        QVERIFY(!dialog.okButton()->isEnabled());
-        QTest::keyClicks(dialog.nameEdit(), typed);
-        QTEST(dialog.nameEdit()->text(), "name");
-        QVERIFY(dialog.okButton()->isEnabled());
+        QVERIFY(!okButton(&dialog)->isEnabled());
+        QTest::keyClicks(nameEdit(&dialog), typed);
+        QTEST(nameEdit(&dialog)->text(), "name");
+        QVERIFY(okButton(&dialog)->isEnabled());
     }
 
     void okIsEnabledExactlyForANonEmptyName()
     {
         DigitalChannelDialog dialog(DigitalDirection::Output);
         dialog.setSettings({QStringLiteral("SNUM1"), 1}, QStringLiteral("ADWINPRO"));
-        QVERIFY(dialog.okButton()->isEnabled());
-        dialog.nameEdit()->selectAll();
-        QTest::keyClick(dialog.nameEdit(), Qt::Key_Backspace);
-        QVERIFY(!dialog.okButton()->isEnabled());
-        QTest::keyClick(dialog.nameEdit(), Qt::Key_5); // a digit cannot start a name
-        QVERIFY(!dialog.okButton()->isEnabled());
-        QTest::keyClick(dialog.nameEdit(), Qt::Key_B);
-        QVERIFY(dialog.okButton()->isEnabled());
+        QVERIFY(okButton(&dialog)->isEnabled());
+        nameEdit(&dialog)->selectAll();
+        QTest::keyClick(nameEdit(&dialog), Qt::Key_Backspace);
+        QVERIFY(!okButton(&dialog)->isEnabled());
+        QTest::keyClick(nameEdit(&dialog), Qt::Key_5); // a digit cannot start a name
+        QVERIFY(!okButton(&dialog)->isEnabled());
+        QTest::keyClick(nameEdit(&dialog), Qt::Key_B);
+        QVERIFY(okButton(&dialog)->isEnabled());
     }
 
     void goldSystemsRestrictDigitalNumbers_data()
@@ -88,9 +89,9 @@ private Q_SLOTS:
         test::ScriptedPrompts prompts;
         DigitalChannelDialog dialog(output ? DigitalDirection::Output : DigitalDirection::Input);
         dialog.setSettings({QStringLiteral("D"), output ? 17 : 1}, system);
-        dialog.numberCombo()->setCurrentText(QString::number(chosen));
+        numberCombo(&dialog)->setCurrentText(QString::number(chosen));
         QCOMPARE(prompts.messages, message.isEmpty() ? QStringList{} : QStringList{message});
-        QTEST(dialog.numberCombo()->currentText().toInt(), "shown");
+        QTEST(numberCombo(&dialog)->currentText().toInt(), "shown");
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
@@ -116,30 +117,30 @@ private Q_SLOTS:
         pure.size = 3;
         dialog.setSettings(pure, 1000);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Canal interne"));
-        QCOMPARE(dialog.frequencyLabel()->text(), QStringLiteral("Fe :"));
-        QCOMPARE(dialog.frequencyCombo()->currentText(), QStringLiteral("500"));
-        QCOMPARE(dialog.frequencyCombo()->count(), 11);
-        QCOMPARE(dialog.sizeCombo()->currentText(), QStringLiteral("3"));
-        QVERIFY(dialog.sizeCombo()->isEnabled());
-        QVERIFY(dialog.propagateCheck()->isHidden());
+        QCOMPARE(frequencyLabel(&dialog)->text(), QStringLiteral("Fe :"));
+        QCOMPARE(frequencyCombo(&dialog)->currentText(), QStringLiteral("500"));
+        QCOMPARE(frequencyCombo(&dialog)->count(), 11);
+        QCOMPARE(sizeCombo(&dialog)->currentText(), QStringLiteral("3"));
+        QVERIFY(sizeCombo(&dialog)->isEnabled());
+        QVERIFY(propagateCheck(&dialog)->isHidden());
 
-        dialog.kindCombo()->setCurrentText(QStringLiteral("PARAMETRE"));
-        QCOMPARE(dialog.frequencyLabel()->text(), QStringLiteral("Num. param. :"));
-        QCOMPARE(dialog.frequencyCombo()->count(), 64);
-        QCOMPARE(dialog.frequencyCombo()->itemText(63), QStringLiteral("64"));
-        QCOMPARE(dialog.sizeCombo()->currentText(), QStringLiteral("1"));
-        QVERIFY(!dialog.sizeCombo()->isEnabled());
-        QVERIFY(!dialog.propagateCheck()->isHidden());
-        dialog.frequencyCombo()->setCurrentText(QStringLiteral("12"));
-        dialog.propagateCheck()->setChecked(true);
+        kindCombo(&dialog)->setCurrentText(QStringLiteral("PARAMETRE"));
+        QCOMPARE(frequencyLabel(&dialog)->text(), QStringLiteral("Num. param. :"));
+        QCOMPARE(frequencyCombo(&dialog)->count(), 64);
+        QCOMPARE(frequencyCombo(&dialog)->itemText(63), QStringLiteral("64"));
+        QCOMPARE(sizeCombo(&dialog)->currentText(), QStringLiteral("1"));
+        QVERIFY(!sizeCombo(&dialog)->isEnabled());
+        QVERIFY(!propagateCheck(&dialog)->isHidden());
+        frequencyCombo(&dialog)->setCurrentText(QStringLiteral("12"));
+        propagateCheck(&dialog)->setChecked(true);
         const InternalChannelSettings parameter = dialog.settings();
         QCOMPARE(parameter.frequencyOrParameter, 12.0);
         QCOMPARE(parameter.size, 1);
         QVERIFY(parameter.propagate);
 
-        dialog.kindCombo()->setCurrentText(QStringLiteral("PUR"));
-        QCOMPARE(dialog.frequencyCombo()->currentText(), QStringLiteral("1000"));
-        QVERIFY(dialog.propagateCheck()->isHidden());
+        kindCombo(&dialog)->setCurrentText(QStringLiteral("PUR"));
+        QCOMPARE(frequencyCombo(&dialog)->currentText(), QStringLiteral("1000"));
+        QVERIFY(propagateCheck(&dialog)->isHidden());
         QVERIFY(!dialog.settings().propagate);
     }
 
@@ -160,8 +161,8 @@ private Q_SLOTS:
         settings.name = QStringLiteral("C");
         settings.frequencyOrParameter = 1000;
         dialog.setSettings(settings, 1000);
-        dialog.sizeCombo()->lineEdit()->clear();
-        QTest::keyClicks(dialog.sizeCombo()->lineEdit(), typed);
+        sizeCombo(&dialog)->lineEdit()->clear();
+        QTest::keyClicks(sizeCombo(&dialog)->lineEdit(), typed);
         QTEST(dialog.settings().size, "size");
     }
 
@@ -170,11 +171,11 @@ private Q_SLOTS:
         InternalChannelDialog dialog;
         dialog.setSettings({QStringLiteral("P1"), QStringLiteral("PARAMETRE"), 3, 1, QStringLiteral("Entier"), true},
                            1000);
-        QCOMPARE(dialog.kindCombo()->currentText(), QStringLiteral("PARAMETRE"));
-        QCOMPARE(dialog.frequencyCombo()->currentText(), QStringLiteral("3"));
-        QCOMPARE(dialog.formatCombo()->currentText(), QStringLiteral("Entier"));
-        QVERIFY(dialog.propagateCheck()->isChecked());
-        QVERIFY(!dialog.sizeCombo()->isEnabled());
+        QCOMPARE(kindCombo(&dialog)->currentText(), QStringLiteral("PARAMETRE"));
+        QCOMPARE(frequencyCombo(&dialog)->currentText(), QStringLiteral("3"));
+        QCOMPARE(formatCombo(&dialog)->currentText(), QStringLiteral("Entier"));
+        QVERIFY(propagateCheck(&dialog)->isChecked());
+        QVERIFY(!sizeCombo(&dialog)->isEnabled());
     }
 
 private:

@@ -4,7 +4,9 @@
 #include "HardwareUiSupport.h"
 #include "support/ScriptedPrompts.h"
 
+#include "edits/ChannelEdits.h"
 #include "hardware/ChannelOperations.h"
+#include "hardware/ChannelRules.h"
 #include "hardware/ui/AnalogInputDialog.h"
 #include "hardware/ui/AnalogOutputDialog.h"
 #include "hardware/ui/ChannelGrid.h"
@@ -25,6 +27,7 @@
 
 using namespace tavilo;
 using namespace tavilo::hardware;
+using namespace tavilo::test;
 using test::root;
 
 namespace {
@@ -93,8 +96,8 @@ private Q_SLOTS:
 
     void loadingShowsTheDocumentAndClearingEmptiesEverything()
     {
-        QCOMPARE(m_frame->tabs()->count(), 5);
-        QCOMPARE(m_frame->tabs()->tabText(3), QStringLiteral("Ports séries (RS232 && CAN)"));
+        QCOMPARE(tabs(m_frame.get())->count(), 5);
+        QCOMPARE(tabs(m_frame.get())->tabText(3), QStringLiteral("Ports séries (RS232 && CAN)"));
         ChannelGrid *inputs = grid(ChannelKind::AnalogInput);
         QCOMPARE(inputs->headings(), (QStringList{"Nom", "Fe", "Gain", "Numéro", "Unité"}));
         QCOMPARE(inputs->columnCount(), 5);
@@ -103,32 +106,32 @@ private Q_SLOTS:
         QCOMPARE(column(grid(ChannelKind::Internal), 2), QStringList{"3"});
         QCOMPARE(column(grid(ChannelKind::DigitalOutput), 1), QStringList{"17"});
         QCOMPARE(grid(ChannelKind::DigitalInput)->rowCount(), 0);
-        QCOMPARE(m_frame->inputRangeCombo()->currentText(), QStringLiteral("±10V"));
-        QCOMPARE(m_frame->wiringCombo()->currentText(), QStringLiteral("DIFF"));
-        QCOMPARE(m_frame->outputRangeCombo()->currentText(), QStringLiteral("±5V"));
-        QCOMPARE(m_frame->digitalFrequencyCombo()->count(), 11);
-        QCOMPARE(m_frame->digitalFrequencyCombo()->currentText(), QStringLiteral("250"));
-        QVERIFY(m_frame->serialPort(1)->usedCheck()->isChecked());
-        QVERIFY(m_frame->serialPort(2)->usedCheck()->isChecked());
+        QCOMPARE(inputRangeCombo(m_frame.get())->currentText(), QStringLiteral("±10V"));
+        QCOMPARE(wiringCombo(m_frame.get())->currentText(), QStringLiteral("DIFF"));
+        QCOMPARE(outputRangeCombo(m_frame.get())->currentText(), QStringLiteral("±5V"));
+        QCOMPARE(digitalFrequencyCombo(m_frame.get())->count(), 11);
+        QCOMPARE(digitalFrequencyCombo(m_frame.get())->currentText(), QStringLiteral("250"));
+        QVERIFY(usedCheck(serialPort(m_frame.get(), 1))->isChecked());
+        QVERIFY(usedCheck(serialPort(m_frame.get(), 2))->isChecked());
         QVERIFY(!shell::currentDocument().isModified());
 
         m_frame->clearPage();
         QCOMPARE(inputs->rowCount(), 0);
-        QCOMPARE(m_frame->wiringCombo()->currentText(), QStringLiteral("SE"));
-        QCOMPARE(m_frame->inputRangeCombo()->currentIndex(), 0);
-        QCOMPARE(m_frame->digitalFrequencyCombo()->count(), 0);
+        QCOMPARE(wiringCombo(m_frame.get())->currentText(), QStringLiteral("SE"));
+        QCOMPARE(inputRangeCombo(m_frame.get())->currentIndex(), 0);
+        QCOMPARE(digitalFrequencyCombo(m_frame.get())->count(), 0);
         for (const int port : {1, 2}) {
-            QVERIFY(!m_frame->serialPort(port)->usedCheck()->isChecked());
-            QVERIFY(m_frame->serialPort(port)->nameEdit()->text().isEmpty());
-            QVERIFY(!m_frame->serialPort(port)->settingsPanel()->isEnabled());
+            QVERIFY(!usedCheck(serialPort(m_frame.get(), port))->isChecked());
+            QVERIFY(nameEdit(serialPort(m_frame.get(), port))->text().isEmpty());
+            QVERIFY(!settingsPanel(serialPort(m_frame.get(), port))->isEnabled());
         }
         QVERIFY(!shell::currentDocument().isModified());
     }
 
     void rowsAreTintedInTurnAndTheSelectionSurvivesARefill()
     {
-        addChannel(root(), InternalChannelSettings{QStringLiteral("B"), QStringLiteral("PUR"), 500, 3,
-                                                   QStringLiteral("Flottant"), false});
+        edits::addChannel(root(), InternalChannelSettings{QStringLiteral("B"), QStringLiteral("PUR"), 500, 3,
+                                                   QStringLiteral("Flottant"), false}, shell::programConfiguration());
         m_frame->reloadChannels();
         ChannelGrid *internal = grid(ChannelKind::Internal);
         QCOMPARE(column(internal, 0), (QStringList{"P1", "B"}));
@@ -145,20 +148,20 @@ private Q_SLOTS:
     void aNewAnalogInputTakesTheRangeOfTheMoment()
     {
         test::ReloadRecorder reloads;
-        m_frame->inputRangeCombo()->setCurrentText(QStringLiteral("0-10V"));
+        inputRangeCombo(m_frame.get())->setCurrentText(QStringLiteral("0-10V"));
         QCOMPARE(root().CTRLEAN().AMPLITUDE(), QStringLiteral("0-10V"));
 
-        m_frame->channelEditor()->setDialogRunner(answer<AnalogInputDialog>([](AnalogInputDialog &d) {
+        channelEditor(m_frame.get())->setDialogRunner(answer<AnalogInputDialog>([](AnalogInputDialog &d) {
             QCOMPARE(d.windowTitle(), QStringLiteral(" Entrée analogique"));
-            QCOMPARE(d.nameEdit()->text(), QStringLiteral("EAN2"));
-            QCOMPARE(d.frequencyCombo()->currentText(), QStringLiteral("1000"));
-            QCOMPARE(d.numberCombo()->currentText(), QStringLiteral("2"));
-            QCOMPARE(d.gainCombo()->currentText(), QStringLiteral("1"));
-            QCOMPARE(d.unitEdit()->text(), QStringLiteral("Volt"));
-            d.frequencyCombo()->setCurrentText(QStringLiteral("333.333333333333"));
+            QCOMPARE(nameEdit(&d)->text(), QStringLiteral("EAN2"));
+            QCOMPARE(frequencyCombo(&d)->currentText(), QStringLiteral("1000"));
+            QCOMPARE(numberCombo(&d)->currentText(), QStringLiteral("2"));
+            QCOMPARE(gainCombo(&d)->currentText(), QStringLiteral("1"));
+            QCOMPARE(unitEdit(&d)->text(), QStringLiteral("Volt"));
+            frequencyCombo(&d)->setCurrentText(QStringLiteral("333.333333333333"));
             d.accept();
         }));
-        list(ChannelKind::AnalogInput)->addButton()->click();
+        addButton(list(ChannelKind::AnalogInput))->click();
 
         QCOMPARE(root().EAN().Count(), 2);
         const document::TXMLEANType added = root().EAN().Items(1);
@@ -171,28 +174,28 @@ private Q_SLOTS:
         QVERIFY(reloads.asked(shell::PageId::Description));
         QVERIFY(reloads.asked(shell::PageId::Simulation));
 
-        m_frame->inputRangeCombo()->setCurrentText(QStringLiteral("±5V"));
+        inputRangeCombo(m_frame.get())->setCurrentText(QStringLiteral("±5V"));
         QCOMPARE(root().CTRLEAN().AMPLITUDE(), QStringLiteral("-5-5V"));
         QCOMPARE(root().EAN().Items(1).AMIN(), 0.0);
         QCOMPARE(root().EAN().Items(1).UMAX(), 10.0);
-        m_frame->wiringCombo()->setCurrentText(QStringLiteral("SE"));
+        wiringCombo(m_frame.get())->setCurrentText(QStringLiteral("SE"));
         QCOMPARE(root().CTRLEAN().SEDIFF(), QStringLiteral("SE"));
-        m_frame->outputRangeCombo()->setCurrentText(QStringLiteral("0-10V"));
+        outputRangeCombo(m_frame.get())->setCurrentText(QStringLiteral("0-10V"));
         QCOMPARE(root().CTRLSAN().AMPLITUDE(), QStringLiteral("0-10V"));
     }
 
     void aParameterChannelStoresItsNumberAndSizeOne()
     {
-        m_frame->channelEditor()->setDialogRunner(answer<InternalChannelDialog>([](InternalChannelDialog &d) {
-            QCOMPARE(d.nameEdit()->text(), QStringLiteral("CANINT2"));
-            QCOMPARE(d.kindCombo()->currentText(), QStringLiteral("PUR"));
-            QVERIFY(d.propagateCheck()->isHidden());
-            d.sizeCombo()->setEditText(QStringLiteral("4")); // given up with the type
-            d.kindCombo()->setCurrentText(QStringLiteral("PARAMETRE"));
-            d.frequencyCombo()->setCurrentText(QStringLiteral("5"));
+        channelEditor(m_frame.get())->setDialogRunner(answer<InternalChannelDialog>([](InternalChannelDialog &d) {
+            QCOMPARE(nameEdit(&d)->text(), QStringLiteral("CANINT2"));
+            QCOMPARE(kindCombo(&d)->currentText(), QStringLiteral("PUR"));
+            QVERIFY(propagateCheck(&d)->isHidden());
+            sizeCombo(&d)->setEditText(QStringLiteral("4")); // given up with the type
+            kindCombo(&d)->setCurrentText(QStringLiteral("PARAMETRE"));
+            frequencyCombo(&d)->setCurrentText(QStringLiteral("5"));
             d.accept();
         }));
-        list(ChannelKind::Internal)->addButton()->click();
+        addButton(list(ChannelKind::Internal))->click();
 
         const document::TXMLCANINTType added = root().CANINT().Items(1);
         QCOMPARE(added.GENRE(), QStringLiteral("PARAMETRE"));
@@ -206,15 +209,15 @@ private Q_SLOTS:
     void aDoubleClickModifiesTheChannelUnderIt()
     {
         int shown = 0;
-        m_frame->channelEditor()->setDialogRunner(answer<AnalogInputDialog>(
+        channelEditor(m_frame.get())->setDialogRunner(answer<AnalogInputDialog>(
             [](AnalogInputDialog &d) {
-                QCOMPARE(d.nameEdit()->text(), QStringLiteral("Force"));
-                QCOMPARE(d.frequencyCombo()->currentIndex(), 2); // 1000 / 3
-                QCOMPARE(d.gainCombo()->currentText(), QStringLiteral("4"));
-                QCOMPARE(d.numberCombo()->currentText(), QStringLiteral("3"));
-                QCOMPARE(d.unitEdit()->text(), QStringLiteral("N"));
-                d.nameEdit()->setText(QStringLiteral("Effort"));
-                d.gainCombo()->setCurrentText(QStringLiteral("8"));
+                QCOMPARE(nameEdit(&d)->text(), QStringLiteral("Force"));
+                QCOMPARE(frequencyCombo(&d)->currentIndex(), 2); // 1000 / 3
+                QCOMPARE(gainCombo(&d)->currentText(), QStringLiteral("4"));
+                QCOMPARE(numberCombo(&d)->currentText(), QStringLiteral("3"));
+                QCOMPARE(unitEdit(&d)->text(), QStringLiteral("N"));
+                nameEdit(&d)->setText(QStringLiteral("Effort"));
+                gainCombo(&d)->setCurrentText(QStringLiteral("8"));
                 d.accept();
             },
             &shown));
@@ -241,9 +244,9 @@ private Q_SLOTS:
     void aCancelledDialogChangesNothing()
     {
         test::ReloadRecorder reloads;
-        m_frame->channelEditor()->setDialogRunner(
+        channelEditor(m_frame.get())->setDialogRunner(
             answer<InternalChannelDialog>([](InternalChannelDialog &d) { d.reject(); }));
-        list(ChannelKind::Internal)->addButton()->click();
+        addButton(list(ChannelKind::Internal))->click();
         doubleClickRow(grid(ChannelKind::Internal), 0);
         QCOMPARE(root().CANINT().Count(), 1);
         QVERIFY(reloads.pages.isEmpty());
@@ -253,35 +256,99 @@ private Q_SLOTS:
     void aFifthAnalogOutputIsAskedForOneOfTheFourNumbers()
     {
         for (int n = 2; n <= 4; ++n)
-            addChannel(root(), AnalogOutputSettings{QStringLiteral("SAN%1").arg(n), 1000, n});
+            edits::addChannel(root(), AnalogOutputSettings{QStringLiteral("SAN%1").arg(n), 1000, n}, shell::programConfiguration());
         m_frame->reloadChannels();
         test::ScriptedPrompts prompts;
-        m_frame->channelEditor()->setDialogRunner(answer<AnalogOutputDialog>([&prompts](AnalogOutputDialog &d) {
-            QCOMPARE(d.nameEdit()->text(), QStringLiteral("SAN5"));
-            QCOMPARE(d.numberCombo()->currentIndex(), -1);
-            QCOMPARE(d.numberCombo()->count(), 4);
+        channelEditor(m_frame.get())->setDialogRunner(answer<AnalogOutputDialog>([&prompts](AnalogOutputDialog &d) {
+            QCOMPARE(nameEdit(&d)->text(), QStringLiteral("SAN5"));
+            QCOMPARE(numberCombo(&d)->currentIndex(), -1);
+            QCOMPARE(numberCombo(&d)->count(), 4);
             d.accept();
             QCOMPARE(d.result(), int(QDialog::Rejected)); // still open
             QCOMPARE(prompts.messages.size(), 1);
             QVERIFY(prompts.messages.first().contains(QStringLiteral("entre 1 et 4")));
-            d.numberCombo()->setCurrentText(QStringLiteral("2"));
+            numberCombo(&d)->setCurrentText(QStringLiteral("2"));
             d.accept();
         }));
-        list(ChannelKind::AnalogOutput)->addButton()->click();
+        addButton(list(ChannelKind::AnalogOutput))->click();
         QCOMPARE(root().SAN().Count(), 5);
         QCOMPARE(root().SAN().Items(4).NUMERO(), 2);
         QCOMPARE(root().SAN().Items(4).TAILLETAMPON(), 1000);
+    }
+
+    void aNameAnotherChannelCarriesIsRefusedInTheDialog()
+    {
+        test::ScriptedPrompts prompts;
+        const auto naming = [](const QString &name) {
+            return answer<AnalogInputDialog>([name](AnalogInputDialog &d) {
+                child<QLineEdit>(&d, "NomEdit")->setText(name);
+                d.accept();
+            });
+        };
+        const int inputs = root().EAN().Count();
+        // Another kind's channel, one of the same kind, a serial sensor's value.
+        for (const QString &taken : {QStringLiteral("Son"), QStringLiteral("Force"), QStringLiteral("PS1_C1_X")}) {
+            channelEditor(m_frame.get())->setDialogRunner(naming(taken));
+            addButton(list(ChannelKind::AnalogInput))->click();
+            QCOMPARE(root().EAN().Count(), inputs);
+            QCOMPARE(prompts.messages.takeLast(), duplicateChannelNameMessage(taken));
+        }
+        // Renaming onto another channel's name is refused; keeping its own is not.
+        ChannelGrid *grid = list(ChannelKind::AnalogInput)->grid();
+        grid->selectChannel(0);
+        channelEditor(m_frame.get())->setDialogRunner(naming(QStringLiteral("Led")));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(prompts.messages.takeLast(), duplicateChannelNameMessage(QStringLiteral("Led")));
+        QCOMPARE(root().EAN().Items(0).NOM(), QStringLiteral("Force"));
+        channelEditor(m_frame.get())->setDialogRunner(naming(QStringLiteral("Force")));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QVERIFY(prompts.messages.isEmpty());
+        // A free name goes through.
+        channelEditor(m_frame.get())->setDialogRunner(naming(QStringLiteral("Appui")));
+        addButton(list(ChannelKind::AnalogInput))->click();
+        QCOMPARE(root().EAN().Count(), inputs + 1);
+        QVERIFY(prompts.messages.isEmpty());
+    }
+
+    void enterOpensTheSelectedChannelAndDeleteRemovesIt()
+    {
+        ChannelListPanel *inputs = list(ChannelKind::AnalogInput);
+        ChannelGrid *grid = inputs->grid();
+        int shown = 0;
+        QStringList opened; // the name each dialog opened with
+        channelEditor(m_frame.get())->setDialogRunner(answer<AnalogInputDialog>(
+            [&opened](AnalogInputDialog &d) {
+                auto *name = child<QLineEdit>(&d, "NomEdit");
+                opened << name->text();
+                name->setText(QStringLiteral("Appui"));
+                d.accept();
+            },
+            &shown));
+        QTest::keyClick(grid, Qt::Key_Return); // no channel selected: nothing opens
+        QCOMPARE(shown, 0);
+        grid->selectChannel(0);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(shown, 1);
+        QCOMPARE(root().EAN().Items(0).NOM(), QStringLiteral("Appui"));
+        QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(opened, (QStringList{"Force", "Appui"}));
+
+        test::ScriptedPrompts prompts;
+        grid->selectChannel(0);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(root().EAN().Count(), 0);
+        QCOMPARE(grid->rowCount(), 0);
     }
 
     void deletingAnOutputPlayedByAStimulusIsRefused()
     {
         test::ScriptedPrompts prompts;
         ChannelListPanel *outputs = list(ChannelKind::AnalogOutput);
-        outputs->deleteButton()->click(); // nothing selected: nothing happens
+        deleteButton(outputs)->click(); // nothing selected: nothing happens
         QVERIFY(prompts.messages.isEmpty());
 
         outputs->grid()->selectChannel(0);
-        outputs->deleteButton()->click();
+        deleteButton(outputs)->click();
         QCOMPARE(prompts.messages,
                  (QStringList{"Ce canal est utilisé dans un Stimulus d'une des Séquences types.",
                               "Veuillez modifier ce stimulus avant de supprimer le canal."}));
@@ -292,7 +359,7 @@ private Q_SLOTS:
         test::ReloadRecorder reloads;
         ChannelListPanel *inputs = list(ChannelKind::AnalogInput);
         inputs->grid()->selectChannel(0);
-        inputs->deleteButton()->click();
+        deleteButton(inputs)->click();
         QCOMPARE(root().EAN().Count(), 0);
         QCOMPARE(inputs->grid()->rowCount(), 0);
         QVERIFY(!test::referencedNames(root().ST().Items(0)).contains(QStringLiteral("Force")));
@@ -302,7 +369,7 @@ private Q_SLOTS:
     void theDigitalFrequencyIsWrittenAndTheTrialTypesReloaded()
     {
         test::ReloadRecorder reloads;
-        QComboBox *frequency = m_frame->digitalFrequencyCombo();
+        QComboBox *frequency = digitalFrequencyCombo(m_frame.get());
         QCOMPARE(items(frequency).mid(0, 3), (QStringList{"1000", "500", "333.333333333333"}));
         frequency->setCurrentIndex(1);
         QCOMPARE(root().CTRLESNUM().FE(), 500.0);
@@ -310,7 +377,7 @@ private Q_SLOTS:
     }
 
 private:
-    ChannelListPanel *list(ChannelKind kind) const { return m_frame->channelList(kind); }
+    ChannelListPanel *list(ChannelKind kind) const { return channelList(m_frame.get(), kind); }
     ChannelGrid *grid(ChannelKind kind) const { return list(kind)->grid(); }
 
     std::unique_ptr<test::HardwareTestEnvironment> m_environment;

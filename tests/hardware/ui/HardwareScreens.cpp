@@ -2,6 +2,9 @@
 // hardware editor and of each channel dialog, for checking captions and
 // layout by eye. Not a test: it only draws.
 
+#include "support/ScreenGrab.h"
+#include "support/Widgets.h"
+
 #include "document/XMLClasses.h"
 #include "hardware/ui/ChannelEditor.h"
 #include "hardware/ui/ChannelGrid.h"
@@ -22,16 +25,27 @@
 
 using namespace tavilo;
 using namespace tavilo::hardware;
+using namespace tavilo::test;
 
 namespace {
 
-void save(QWidget *widget, const QString &directory, const QString &name)
+ChannelEditor *channelEditor(const QWidget *hardware)
 {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    const QString path = QDir(directory).filePath(name + QStringLiteral(".png"));
-    if (!widget->grab().save(path))
-        QTextStream(stderr) << "cannot write " << path << '\n';
+    return child<ChannelEditor>(hardware);
+}
+
+QTabWidget *tabs(const QWidget *hardware)
+{
+    return child<QTabWidget>(hardware, "PageControl");
+}
+
+ChannelListPanel *channelList(const QWidget *hardware, ChannelKind kind)
+{
+    for (ChannelListPanel *list : hardware->findChildren<ChannelListPanel *>()) {
+        if (list->kind() == kind)
+            return list;
+    }
+    qFatal("no channel list of kind %d", int(kind));
 }
 
 } // namespace
@@ -63,21 +77,21 @@ int main(int argc, char *argv[])
     // The second channel of each kind selected, to show the selection colour.
     for (const ChannelKind kind : {ChannelKind::AnalogInput, ChannelKind::AnalogOutput, ChannelKind::DigitalInput,
                                    ChannelKind::DigitalOutput, ChannelKind::Internal})
-        hardware->channelList(kind)->grid()->selectChannel(1);
+        channelList(hardware, kind)->grid()->selectChannel(1);
 
-    const char *tabs[] = {"onglet-1-entrees-analogiques", "onglet-2-sorties-analogiques",
-                          "onglet-3-numeriques", "onglet-4-ports-series", "onglet-5-canaux-internes"};
+    const char *tabNames[] = {"onglet-1-entrees-analogiques", "onglet-2-sorties-analogiques",
+                              "onglet-3-numeriques", "onglet-4-ports-series", "onglet-5-canaux-internes"};
     for (int tab = 0; tab < 5; ++tab) {
-        hardware->tabs()->setCurrentIndex(tab);
-        save(&window, directory, QLatin1String(tabs[tab]));
+        tabs(hardware)->setCurrentIndex(tab);
+        saveGrab(&window, directory, QLatin1String(tabNames[tab]));
     }
 
     // Each dialog as "Ajouter ..." opens it, then the first internal
     // channel as a double click opens it.
     QString name;
-    hardware->channelEditor()->setDialogRunner([&](QDialog &dialog) {
+    channelEditor(hardware)->setDialogRunner([&](QDialog &dialog) {
         dialog.show();
-        save(&dialog, directory, name);
+        saveGrab(&dialog, directory, name);
         dialog.hide();
         return int(QDialog::Rejected);
     });
@@ -90,11 +104,11 @@ int main(int argc, char *argv[])
     };
     for (const auto &kind : kinds) {
         name = QLatin1String(kind.name);
-        hardware->channelEditor()->addChannel(kind.kind);
+        channelEditor(hardware)->addChannel(kind.kind);
     }
     if (shell::currentDocument().root().CANINT().Count() > 0) {
         name = QStringLiteral("dialogue-canal-interne-modification");
-        hardware->channelEditor()->modifyChannel(ChannelKind::Internal, 0);
+        channelEditor(hardware)->modifyChannel(ChannelKind::Internal, 0);
     }
     return 0;
 }

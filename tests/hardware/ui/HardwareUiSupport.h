@@ -5,15 +5,31 @@
 // library for the code the renaming expands, and dialogs answered by the
 // test instead of a user.
 
+#include "support/SavedProgramConfiguration.h"
+#include "support/Widgets.h"
+
 #include "document/XMLClasses.h"
+#include "hardware/ui/ChannelEditor.h"
+#include "hardware/ui/ChannelListPanel.h"
+#include "hardware/ui/ParamGeneFrame.h"
+#include "hardware/ui/SerialPortPanel.h"
 #include "platform/Numbers.h"
+
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 #include "shell/ui/ProgramEvents.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
 
 #include <functional>
 
@@ -76,7 +92,6 @@ class HardwareTestEnvironment
 {
 public:
     explicit HardwareTestEnvironment(const QByteArray &xml = kHardwareDocument)
-        : m_saved(shell::programConfiguration())
     {
         shell::Configuration &c = shell::programConfiguration();
         c.ShowAlphaBlending = false;
@@ -88,16 +103,12 @@ public:
         shell::currentDocument().loadFromBytes(xml, QStringLiteral("essai.tvl"));
         shell::currentDocument().setModified(false);
     }
-    ~HardwareTestEnvironment()
-    {
-        shell::programConfiguration() = m_saved;
-        platform::resetDecimalSeparator();
-    }
+    ~HardwareTestEnvironment() { platform::resetDecimalSeparator(); }
     HardwareTestEnvironment(const HardwareTestEnvironment &) = delete;
     HardwareTestEnvironment &operator=(const HardwareTestEnvironment &) = delete;
 
 private:
-    shell::Configuration m_saved;
+    test::SavedProgramConfiguration m_saved;
 };
 
 inline document::TXMLROOTType root()
@@ -145,5 +156,68 @@ inline QStringList referencedNames(const document::TXMLSTType &trialType)
     }
     return names;
 }
+
+// ---------------------------------------------------------------- controls
+// The controls the tests drive, found by their object names.
+
+inline QLineEdit *nameEdit(const QObject *w) { return child<QLineEdit>(w, "NomEdit"); }
+inline QLineEdit *nameEdit(const hardware::ParamGeneFrame *w) { return child<QLineEdit>(w, "NomExpeEdit"); }
+inline QPushButton *okButton(const QObject *w) { return child<QPushButton>(w, "OKButton"); }
+
+// The channel dialogs.
+inline QComboBox *frequencyCombo(const QObject *w) { return child<QComboBox>(w, "FeComboBox"); }
+inline QLineEdit *unitEdit(const QObject *w) { return child<QLineEdit>(w, "UniteEdit"); }
+inline QComboBox *numberCombo(const QObject *w) { return child<QComboBox>(w, "NumeroComboBox"); }
+inline QComboBox *gainCombo(const QObject *w) { return child<QComboBox>(w, "GainComboBox"); }
+inline QComboBox *kindCombo(const QObject *w) { return child<QComboBox>(w, "TypeComboBox"); }
+inline QLabel *frequencyLabel(const QObject *w) { return child<QLabel>(w, "FeLabel"); }
+inline QComboBox *sizeCombo(const QObject *w) { return child<QComboBox>(w, "TailleComboBox"); }
+inline QComboBox *formatCombo(const QObject *w) { return child<QComboBox>(w, "FormatComboBox"); }
+inline QCheckBox *propagateCheck(const QObject *w) { return child<QCheckBox>(w, "PropagerCheckBox"); }
+
+// The general parameters.
+inline QLineEdit *frequencyEdit(const QObject *w) { return child<QLineEdit>(w, "FEGEdit"); }
+inline QToolButton *applyFrequencyButton(const QObject *w) { return child<QToolButton>(w, "MAJFEGBitBtn"); }
+inline QPlainTextEdit *descriptionMemo(const QObject *w) { return child<QPlainTextEdit>(w, "DescriptionMemo"); }
+inline QToolButton *helpButton(const QObject *w) { return child<QToolButton>(w, "AideBitBtn"); }
+
+// The hardware page: its tabs, shared settings, channel lists and serial ports.
+inline hardware::ChannelEditor *channelEditor(const QObject *w) { return child<hardware::ChannelEditor>(w); }
+inline QTabWidget *tabs(const QObject *w) { return child<QTabWidget>(w, "PageControl"); }
+inline QComboBox *inputRangeCombo(const QObject *w) { return child<QComboBox>(w, "AmplitudeEANComboBox"); }
+inline QComboBox *wiringCombo(const QObject *w) { return child<QComboBox>(w, "SEDIFFComboBox"); }
+inline QComboBox *outputRangeCombo(const QObject *w) { return child<QComboBox>(w, "AmplitudeSANComboBox"); }
+inline QComboBox *digitalFrequencyCombo(const QObject *w) { return child<QComboBox>(w, "FeESNumComboBox"); }
+inline hardware::ChannelListPanel *channelList(const QObject *w, hardware::ChannelKind kind)
+{
+    for (hardware::ChannelListPanel *list : w->findChildren<hardware::ChannelListPanel *>()) {
+        if (list->kind() == kind)
+            return list;
+    }
+    qFatal("no channel list of kind %d", int(kind));
+}
+inline QPushButton *addButton(const QObject *w) { return child<QPushButton>(w, "AjouterButton"); }
+inline QPushButton *deleteButton(const QObject *w) { return child<QPushButton>(w, "SupprimerButton"); }
+inline hardware::SerialPortPanel *serialPort(const QObject *w, int port)
+{
+    for (hardware::SerialPortPanel *panel : w->findChildren<hardware::SerialPortPanel *>()) {
+        if (panel->port() == port)
+            return panel;
+    }
+    qFatal("no serial port %d", port);
+}
+
+// A serial port panel.
+inline QCheckBox *usedCheck(const QObject *w) { return child<QCheckBox>(w, "UtiliserCheckBox"); }
+inline QWidget *settingsPanel(const QObject *w) { return child<QWidget>(w, "ParametresPanel"); }
+inline QComboBox *typeCombo(const QObject *w) { return child<QComboBox>(w, "TypeComboBox"); }
+inline QComboBox *baudRateCombo(const QObject *w) { return child<QComboBox>(w, "VitesseComboBox"); }
+inline QComboBox *stopBitsCombo(const QObject *w) { return child<QComboBox>(w, "BitsStopComboBox"); }
+inline QComboBox *parityCombo(const QObject *w) { return child<QComboBox>(w, "PariteComboBox"); }
+inline QComboBox *handshakeCombo(const QObject *w) { return child<QComboBox>(w, "FluxComboBox"); }
+inline QComboBox *sensorCountCombo(const QObject *w) { return child<QComboBox>(w, "NbCapteursComboBox"); }
+inline QComboBox *modeCombo(const QObject *w) { return child<QComboBox>(w, "ModeComboBox"); }
+inline QComboBox *frequencyCombo(const hardware::SerialPortPanel *w) { return child<QComboBox>(w, "FreqComboBox"); }
+inline QPushButton *applyButton(const QObject *w) { return child<QPushButton>(w, "AppliquerButton"); }
 
 } // namespace tavilo::test

@@ -22,6 +22,7 @@
 
 using namespace tavilo;
 using namespace tavilo::hardware;
+using namespace tavilo::test;
 using test::root;
 
 class ParamGeneFrameTest : public QObject
@@ -55,24 +56,24 @@ private Q_SLOTS:
 
     void loadingFillsTheFieldsWithoutWritingAndClearingEmptiesThem()
     {
-        QCOMPARE(m_frame->nameEdit()->text(), QStringLiteral("Essai"));
-        QCOMPARE(m_frame->frequencyEdit()->text(), QStringLiteral("1000"));
-        QCOMPARE(m_frame->descriptionMemo()->toPlainText(), QStringLiteral("Première ligne\nSeconde ligne"));
+        QCOMPARE(nameEdit(m_frame.get())->text(), QStringLiteral("Essai"));
+        QCOMPARE(frequencyEdit(m_frame.get())->text(), QStringLiteral("1000"));
+        QCOMPARE(descriptionMemo(m_frame.get())->toPlainText(), QStringLiteral("Première ligne\nSeconde ligne"));
         QVERIFY(!shell::currentDocument().isModified());
 
         m_frame->clearPage();
-        QVERIFY(m_frame->nameEdit()->text().isEmpty());
-        QVERIFY(m_frame->frequencyEdit()->text().isEmpty());
-        QVERIFY(m_frame->descriptionMemo()->toPlainText().isEmpty());
+        QVERIFY(nameEdit(m_frame.get())->text().isEmpty());
+        QVERIFY(frequencyEdit(m_frame.get())->text().isEmpty());
+        QVERIFY(descriptionMemo(m_frame.get())->toPlainText().isEmpty());
         QVERIFY(!shell::currentDocument().isModified());
     }
 
     void nameAndDescriptionAreWrittenAsTheyAreTyped()
     {
-        QTest::keyClicks(m_frame->nameEdit(), QStringLiteral(" 2"));
+        QTest::keyClicks(nameEdit(m_frame.get()), QStringLiteral(" 2"));
         QCOMPARE(root().EXPERIENCE().NOM(), QStringLiteral("Essai 2"));
 
-        QPlainTextEdit *memo = m_frame->descriptionMemo();
+        QPlainTextEdit *memo = descriptionMemo(m_frame.get());
         memo->moveCursor(QTextCursor::End);
         QTest::keyClick(memo, Qt::Key_Return);
         QCOMPARE(experimentDescription(root()), (QStringList{"Première ligne", "Seconde ligne"}));
@@ -85,7 +86,7 @@ private Q_SLOTS:
 
     void theFrequencyFieldTakesDigitsOnly()
     {
-        QLineEdit *frequency = m_frame->frequencyEdit();
+        QLineEdit *frequency = frequencyEdit(m_frame.get());
         frequency->clear();
         QTest::keyClicks(frequency, QStringLiteral("2a0,0.0 "));
         QCOMPARE(frequency->text(), QStringLiteral("2000"));
@@ -95,8 +96,8 @@ private Q_SLOTS:
     void applyingTheFrequencyRescalesTheChannelsAndShowsThem()
     {
         test::ReloadRecorder reloads;
-        m_frame->frequencyEdit()->setText(QStringLiteral("2000"));
-        m_frame->applyFrequencyButton()->click();
+        frequencyEdit(m_frame.get())->setText(QStringLiteral("2000"));
+        applyFrequencyButton(m_frame.get())->click();
 
         QCOMPARE(root().EXPERIENCE().FEG(), 2000);
         QCOMPARE(root().EAN().Items(0).FE(), 2000.0 / 3.0);
@@ -104,13 +105,13 @@ private Q_SLOTS:
         QCOMPARE(root().CANINT().Items(0).FENUMPAR(), 3.0); // a parameter number
         QCOMPARE(root().PSERIE().Items(0).FREQUENCE(), 60.0);
         QCOMPARE(reloads.pages, QList<shell::PageId>{shell::PageId::Hardware});
-        ChannelGrid *inputs = m_hardware->channelList(ChannelKind::AnalogInput)->grid();
+        ChannelGrid *inputs = channelList(m_hardware.get(), ChannelKind::AnalogInput)->grid();
         QCOMPARE(inputs->item(0, 1)->text(), QStringLiteral("666.666666666667"));
-        QCOMPARE(m_frame->frequencyEdit()->text(), QStringLiteral("2000"));
+        QCOMPARE(frequencyEdit(m_frame.get())->text(), QStringLiteral("2000"));
 
         // The same frequency again changes nothing.
         shell::currentDocument().setModified(false);
-        m_frame->applyFrequencyButton()->click();
+        applyFrequencyButton(m_frame.get())->click();
         QCOMPARE(reloads.pages.size(), 1);
         QVERIFY(!shell::currentDocument().isModified());
     }
@@ -127,8 +128,8 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         test::ScriptedPrompts prompts;
         test::ReloadRecorder reloads;
-        m_frame->frequencyEdit()->setText(typed);
-        m_frame->applyFrequencyButton()->click();
+        frequencyEdit(m_frame.get())->setText(typed);
+        applyFrequencyButton(m_frame.get())->click();
         QCOMPARE(prompts.messages,
                  QStringList{"La fréquence d'échantillonnage globale doit être un nombre entier de Hz strictement "
                              "positif."});
@@ -140,7 +141,7 @@ private Q_SLOTS:
     void theHelpImageAsksForTheHardwarePage()
     {
         QSignalSpy help(&shell::ProgramEvents::instance(), &shell::ProgramEvents::helpPageRequested);
-        m_frame->helpButton()->click();
+        helpButton(m_frame.get())->click();
         QCOMPARE(help.count(), 1);
         QCOMPARE(help.first().first().toInt(), int(shell::HelpHardware));
     }

@@ -18,6 +18,7 @@
 
 using namespace tavilo;
 using namespace tavilo::hardware;
+using namespace tavilo::test;
 using test::root;
 
 namespace {
@@ -62,34 +63,34 @@ private Q_SLOTS:
     {
         SerialPortPanel *polhemus = port(1);
         QCOMPARE(polhemus->title(), QStringLiteral(" Port série 1 "));
-        QCOMPARE(polhemus->nameEdit()->text(), QStringLiteral("PS1"));
-        QCOMPARE(polhemus->typeCombo()->currentText(), QStringLiteral("Polhemus"));
-        QCOMPARE(polhemus->baudRateCombo()->currentText(), QStringLiteral("57600"));
-        QCOMPARE(polhemus->stopBitsCombo()->currentText(), QStringLiteral("1.5"));
-        QCOMPARE(polhemus->handshakeCombo()->currentText(), QStringLiteral("RS485"));
-        QCOMPARE(polhemus->sensorCountCombo()->currentText(), QStringLiteral("2"));
-        QCOMPARE(polhemus->frequencyCombo()->currentText(), QStringLiteral("60"));
-        QVERIFY(!polhemus->frequencyCombo()->isEnabled());
-        QVERIFY(polhemus->modeCombo()->isEnabled());
-        QVERIFY(polhemus->sensorCountCombo()->isEnabled());
-        QVERIFY(!polhemus->applyButton()->isEnabled());
+        QCOMPARE(nameEdit(polhemus)->text(), QStringLiteral("PS1"));
+        QCOMPARE(typeCombo(polhemus)->currentText(), QStringLiteral("Polhemus"));
+        QCOMPARE(baudRateCombo(polhemus)->currentText(), QStringLiteral("57600"));
+        QCOMPARE(stopBitsCombo(polhemus)->currentText(), QStringLiteral("1.5"));
+        QCOMPARE(handshakeCombo(polhemus)->currentText(), QStringLiteral("RS485"));
+        QCOMPARE(sensorCountCombo(polhemus)->currentText(), QStringLiteral("2"));
+        QCOMPARE(frequencyCombo(polhemus)->currentText(), QStringLiteral("60"));
+        QVERIFY(!frequencyCombo(polhemus)->isEnabled());
+        QVERIFY(modeCombo(polhemus)->isEnabled());
+        QVERIFY(sensorCountCombo(polhemus)->isEnabled());
+        QVERIFY(!applyButton(polhemus)->isEnabled());
 
         // The drive keeps the frequency it was given, fixed, whatever its mode.
         SerialPortPanel *drive = port(2);
-        QCOMPARE(drive->parityCombo()->currentText(), QStringLiteral("Paire"));
-        QCOMPARE(drive->frequencyCombo()->currentText(), QStringLiteral("1000"));
-        QVERIFY(!drive->frequencyCombo()->isEnabled());
-        QVERIFY(!drive->modeCombo()->isEnabled());
-        QVERIFY(!drive->sensorCountCombo()->isEnabled());
-        QVERIFY(drive->baudRateCombo()->isEnabled());
+        QCOMPARE(parityCombo(drive)->currentText(), QStringLiteral("Paire"));
+        QCOMPARE(frequencyCombo(drive)->currentText(), QStringLiteral("1000"));
+        QVERIFY(!frequencyCombo(drive)->isEnabled());
+        QVERIFY(!modeCombo(drive)->isEnabled());
+        QVERIFY(!sensorCountCombo(drive)->isEnabled());
+        QVERIFY(baudRateCombo(drive)->isEnabled());
 
         // A document without serial ports leaves no tick from this one.
         shell::currentDocument().loadFromBytes(kWithoutPorts);
         m_frame->loadFromDocument();
         for (const int n : {1, 2}) {
-            QVERIFY(!port(n)->usedCheck()->isChecked());
-            QVERIFY(!port(n)->settingsPanel()->isEnabled());
-            QVERIFY(port(n)->typeCombo()->currentText().isEmpty());
+            QVERIFY(!usedCheck(port(n))->isChecked());
+            QVERIFY(!settingsPanel(port(n))->isEnabled());
+            QVERIFY(typeCombo(port(n))->currentText().isEmpty());
         }
     }
 
@@ -124,21 +125,21 @@ private Q_SLOTS:
         m_frame->loadFromDocument();
         test::ScriptedPrompts prompts;
         SerialPortPanel *panel = port(2);
-        panel->usedCheck()->click();
-        QVERIFY(!panel->applyButton()->isEnabled());
-        panel->typeCombo()->setCurrentText(type);
+        usedCheck(panel)->click();
+        QVERIFY(!applyButton(panel)->isEnabled());
+        typeCombo(panel)->setCurrentText(type);
 
-        QTEST(panel->baudRateCombo()->currentText(), "baudRate");
-        QTEST(panel->modeCombo()->currentText(), "mode");
-        QTEST(panel->frequencyCombo()->currentText(), "frequency");
-        QTEST(panel->frequencyCombo()->isEnabled(), "frequencyTyped");
-        QTEST(panel->modeCombo()->isEnabled(), "modeChangeable");
-        QTEST(panel->sensorCountCombo()->isEnabled(), "countChangeable");
-        QTEST(panel->baudRateCombo()->isEnabled(), "lineChangeable");
-        QTEST(panel->handshakeCombo()->isEnabled(), "lineChangeable");
-        QCOMPARE(panel->sensorCountCombo()->currentText(), QStringLiteral("1"));
-        QVERIFY(panel->applyButton()->isEnabled());
-        QCOMPARE(panel->sensorCountCombo()->isEditable(), type == QLatin1String("CODAmotion (CAN)"));
+        QTEST(baudRateCombo(panel)->currentText(), "baudRate");
+        QTEST(modeCombo(panel)->currentText(), "mode");
+        QTEST(frequencyCombo(panel)->currentText(), "frequency");
+        QTEST(frequencyCombo(panel)->isEnabled(), "frequencyTyped");
+        QTEST(modeCombo(panel)->isEnabled(), "modeChangeable");
+        QTEST(sensorCountCombo(panel)->isEnabled(), "countChangeable");
+        QTEST(baudRateCombo(panel)->isEnabled(), "lineChangeable");
+        QTEST(handshakeCombo(panel)->isEnabled(), "lineChangeable");
+        QCOMPARE(sensorCountCombo(panel)->currentText(), QStringLiteral("1"));
+        QVERIFY(applyButton(panel)->isEnabled());
+        QCOMPARE(sensorCountCombo(panel)->isEditable(), type == QLatin1String("CODAmotion (CAN)"));
         QCOMPARE(prompts.messages,
                  type == QLatin1String("CODAmotion (CAN)") ? QStringList{codaCanWarning(2)} : QStringList{});
         QCOMPARE(root().PSERIE().Count(), 0); // not before "Appliquer"
@@ -147,30 +148,30 @@ private Q_SLOTS:
     void theFrequencyFollowsTheSensorCountInTheListMode()
     {
         SerialPortPanel *panel = port(1);
-        QComboBox *frequency = panel->frequencyCombo();
-        panel->modeCombo()->setCurrentText(serial::OnDemandMode);
+        QComboBox *frequency = frequencyCombo(panel);
+        modeCombo(panel)->setCurrentText(serial::OnDemandMode);
         QVERIFY(frequency->isEnabled());
         QCOMPARE(frequency->currentText(), QStringLiteral("60"));
         frequency->setEditText(QStringLiteral("75"));
 
-        panel->sensorCountCombo()->setCurrentText(QStringLiteral("3"));
+        sensorCountCombo(panel)->setCurrentText(QStringLiteral("3"));
         QCOMPARE(frequency->currentText(), QStringLiteral("75"));
-        panel->modeCombo()->setCurrentText(serial::ContinuousListMode);
+        modeCombo(panel)->setCurrentText(serial::ContinuousListMode);
         QCOMPARE(frequency->currentText(), QStringLiteral("40"));
         QVERIFY(!frequency->isEnabled());
-        panel->sensorCountCombo()->setCurrentText(QStringLiteral("4"));
+        sensorCountCombo(panel)->setCurrentText(QStringLiteral("4"));
         QCOMPARE(frequency->currentText(), QStringLiteral("30"));
-        QVERIFY(panel->applyButton()->isEnabled());
+        QVERIFY(applyButton(panel)->isEnabled());
     }
 
     void applyingARenamedSensorRenamesItsChannelsEverywhere()
     {
         test::ReloadRecorder reloads;
         SerialPortPanel *panel = port(1);
-        QTest::keyClicks(panel->nameEdit(), QStringLiteral("x"));
-        QVERIFY(panel->applyButton()->isEnabled());
-        panel->nameEdit()->setText(QStringLiteral("HEAD"));
-        panel->applyButton()->click();
+        QTest::keyClicks(nameEdit(panel), QStringLiteral("x"));
+        QVERIFY(applyButton(panel)->isEnabled());
+        nameEdit(panel)->setText(QStringLiteral("HEAD"));
+        applyButton(panel)->click();
 
         QCOMPARE(root().PSERIE().Count(), 2);
         QCOMPARE(root().PSERIE().Items(1).NOM(), QStringLiteral("HEAD"));
@@ -182,36 +183,36 @@ private Q_SLOTS:
             QVERIFY2(first.contains(QLatin1String(name)), name);
         QVERIFY(!anyStartsWith(first, QStringLiteral("PS1_")));
         QCOMPARE(namesOfTrialType(1).last(), QStringLiteral("HEAD_TEMPS"));
-        QVERIFY(!panel->applyButton()->isEnabled());
+        QVERIFY(!applyButton(panel)->isEnabled());
         QVERIFY(reloads.asked(shell::PageId::Description));
         QVERIFY(reloads.asked(shell::PageId::Simulation));
 
         // Port 2's name field enables its own "Appliquer" as well.
-        QTest::keyClicks(port(2)->nameEdit(), QStringLiteral("2"));
-        QVERIFY(port(2)->applyButton()->isEnabled());
+        QTest::keyClicks(nameEdit(port(2)), QStringLiteral("2"));
+        QVERIFY(applyButton(port(2))->isEnabled());
     }
 
     void untickingAUsedPortRemovesItsChannelsFromTheTrialTypes()
     {
         test::ReloadRecorder reloads;
         SerialPortPanel *panel = port(1);
-        panel->usedCheck()->click();
+        usedCheck(panel)->click();
 
         QCOMPARE(root().PSERIE().Count(), 1);
         QCOMPARE(root().PSERIE().Items(0).NUMERO(), 2);
         QCOMPARE(namesOfTrialType(0), (QStringList{"Force", "Force", "Force", "temps"}));
         QCOMPARE(namesOfTrialType(1), QStringList{"Son"});
-        QVERIFY(panel->nameEdit()->text().isEmpty());
-        QVERIFY(panel->typeCombo()->currentText().isEmpty());
-        QVERIFY(!panel->settingsPanel()->isEnabled());
-        QVERIFY(!panel->applyButton()->isEnabled());
+        QVERIFY(nameEdit(panel)->text().isEmpty());
+        QVERIFY(typeCombo(panel)->currentText().isEmpty());
+        QVERIFY(!settingsPanel(panel)->isEnabled());
+        QVERIFY(!applyButton(panel)->isEnabled());
         QVERIFY(reloads.asked(shell::PageId::Description));
 
         // Ticking again offers the port's default name; the document waits
         // for "Appliquer".
-        panel->usedCheck()->click();
-        QVERIFY(panel->settingsPanel()->isEnabled());
-        QCOMPARE(panel->nameEdit()->text(), QStringLiteral("PS1"));
+        usedCheck(panel)->click();
+        QVERIFY(settingsPanel(panel)->isEnabled());
+        QCOMPARE(nameEdit(panel)->text(), QStringLiteral("PS1"));
         QCOMPARE(root().PSERIE().Count(), 1);
     }
 
@@ -219,18 +220,18 @@ private Q_SLOTS:
     {
         test::ScriptedPrompts prompts;
         SerialPortPanel *panel = port(1);
-        panel->typeCombo()->setCurrentText(QStringLiteral("ICE"));
-        panel->frequencyCombo()->clearEditText();
-        panel->applyButton()->click();
+        typeCombo(panel)->setCurrentText(QStringLiteral("ICE"));
+        frequencyCombo(panel)->clearEditText();
+        applyButton(panel)->click();
         QCOMPARE(prompts.messages, QStringList{"Port série 1 : choisissez la fréquence."});
 
-        panel->frequencyCombo()->setEditText(QStringLiteral("0"));
-        panel->applyButton()->click();
+        frequencyCombo(panel)->setEditText(QStringLiteral("0"));
+        applyButton(panel)->click();
         QCOMPARE(prompts.messages.size(), 2);
 
         QCOMPARE(root().PSERIE().Items(0).SYSTEME(), QStringLiteral("Polhemus"));
         QVERIFY(namesOfTrialType(0).contains(QStringLiteral("PS1_C1_X")));
-        QVERIFY(panel->applyButton()->isEnabled());
+        QVERIFY(applyButton(panel)->isEnabled());
     }
 
     void stopBitsDoNotDependOnTheDecimalSeparator()
@@ -239,16 +240,16 @@ private Q_SLOTS:
         m_frame = std::make_unique<ConfigHardFrame>(); // lists shown with the workstation's separator
         m_frame->loadFromDocument();
         SerialPortPanel *panel = port(1);
-        QCOMPARE(panel->stopBitsCombo()->currentText(), QStringLiteral("1,5"));
-        panel->nameEdit()->setText(QStringLiteral("HEAD"));
-        panel->applyButton()->click();
+        QCOMPARE(stopBitsCombo(panel)->currentText(), QStringLiteral("1,5"));
+        nameEdit(panel)->setText(QStringLiteral("HEAD"));
+        applyButton(panel)->click();
         QCOMPARE(root().PSERIE().Items(1).NBBITSTOP(), 1.5);
         platform::setDecimalSeparator(u'.');
         QCOMPARE(root().PSERIE().Items(1).NBBITSTOP(), 1.5);
     }
 
 private:
-    SerialPortPanel *port(int n) const { return m_frame->serialPort(n); }
+    SerialPortPanel *port(int n) const { return serialPort(m_frame.get(), n); }
 
     std::unique_ptr<test::HardwareTestEnvironment> m_environment;
     std::unique_ptr<ConfigHardFrame> m_frame;

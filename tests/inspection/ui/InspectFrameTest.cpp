@@ -4,7 +4,9 @@
 
 #include "InspectionDocument.h"
 #include "organisation/ui/PageTestSupport.h"
+#include "support/SavedProgramConfiguration.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Widgets.h"
 
 #include "charts/SignalChart.h"
 #include "inspection/AnalysisExport.h"
@@ -33,6 +35,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include <optional>
 
 using namespace tavilo;
 using namespace tavilo::inspection;
@@ -74,6 +78,7 @@ private Q_SLOTS:
         m_manips = m_dir.filePath(QStringLiteral("manips")) + u'/';
         QDir().mkpath(m_manips + "SUJ1");
         QDir().mkpath(m_manips + "Test_ST0");
+        m_savedConfiguration.emplace();
         shell::programConfiguration().ShowAlphaBlending = false;
         shell::programConfiguration().RepManips = m_manips;
         platform::setDecimalSeparator(u'.');
@@ -93,6 +98,7 @@ private Q_SLOTS:
     {
         m_page.reset();
         platform::resetDecimalSeparator();
+        m_savedConfiguration.reset();
     }
 
     void entriesAreSubjectsThenTests()
@@ -267,14 +273,16 @@ private Q_SLOTS:
         auto *window = spectrumWindow();
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("TFD de EAN1_S1_E1 - 4 points - df = 25"));
+        auto *modulus = test::child<charts::SignalChart>(window, "ModuleChart");
+        auto *phase = test::child<charts::SignalChart>(window, "PhaseChart");
         // Ascending frequencies: −25, 0, 25, 50; modulus 2.5 at 0.
-        QCOMPARE(window->modulusChart()->series(0).start(), -25.0);
-        QCOMPARE(samplesOf(window->modulusChart(), 0)[1], 2.5f);
-        QVERIFY(!window->phaseChart()->isVisibleTo(window));
+        QCOMPARE(modulus->series(0).start(), -25.0);
+        QCOMPARE(samplesOf(modulus, 0)[1], 2.5f);
+        QVERIFY(!phase->isVisibleTo(window));
         window->findChild<QPushButton *>(QStringLiteral("MontrerButton"))->click();
-        QVERIFY(window->phaseChart()->isVisibleTo(window));
+        QVERIFY(phase->isVisibleTo(window));
         window->findChild<QPushButton *>(QStringLiteral("CacherButton"))->click();
-        QVERIFY(!window->phaseChart()->isVisibleTo(window));
+        QVERIFY(!phase->isVisibleTo(window));
         window->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -396,6 +404,7 @@ private:
     QTemporaryDir m_dir;
     QString m_manips;
     std::unique_ptr<TInspectFrame> m_page;
+    std::optional<test::SavedProgramConfiguration> m_savedConfiguration;
 };
 
 QTEST_MAIN(InspectFrameTest)

@@ -21,10 +21,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 using namespace tavilo;
 using namespace tavilo::organisation;
 using tavilo::test::answerNextDialog;
 using tavilo::test::buttonNamed;
+using namespace tavilo::test;
 
 namespace {
 
@@ -53,13 +56,17 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_manips = m_dir.filePath(QStringLiteral("manips")) + u'/';
         QDir().mkpath(m_manips);
-        test::openPageDocument(m_dir.filePath(QStringLiteral("manip.tvl")), m_manips);
+        m_document.emplace(m_dir.filePath(QStringLiteral("manip.tvl")), m_manips);
         m_frame = std::make_unique<OrgaFrame>();
         m_frame->loadFromDocument();
-        m_frame->tabs()->setCurrentIndex(1);
-        m_page = m_frame->subjectsPage();
+        tabs(m_frame.get())->setCurrentIndex(1);
+        m_page = subjectsPage(m_frame.get());
     }
-    void cleanup() { m_frame.reset(); }
+    void cleanup()
+    {
+        m_frame.reset();
+        m_document.reset();
+    }
 
     void addingProposesTheNextNameAndRefusesADuplicate()
     {
@@ -69,54 +76,73 @@ private Q_SLOTS:
             QCOMPARE(dialog->name(), QStringLiteral("SUJET2"));
         });
         buttonNamed(m_page, QStringLiteral("Ajouter ..."))->click();
-        QCOMPARE(listed(m_page->subjectList()), (QStringList{"Paul", "SUJET2"}));
+        QCOMPARE(listed(subjectList(m_page)), (QStringList{"Paul", "SUJET2"}));
         QCOMPARE(documentSubject(1).PARAMSFILEPATH(), m_dir.filePath(QStringLiteral("SUJET2.prm")));
         QCOMPARE(reloads.size(), 1);
         QCOMPARE(reloads.first().first().value<shell::PageId>(), shell::PageId::Inspection);
 
         test::ScriptedPrompts prompts;
         answerNextDialog<SubjectDialog>(
-            [](SubjectDialog *dialog) { dialog->nameEdit()->setText(QStringLiteral("PAUL")); });
+            [](SubjectDialog *dialog) { nameEdit(dialog)->setText(QStringLiteral("PAUL")); });
         buttonNamed(m_page, QStringLiteral("Ajouter ..."))->click();
         QCOMPARE(prompts.messages, QStringList{DuplicateSubjectMessage});
-        QCOMPARE(m_page->subjectList()->count(), 2);
+        QCOMPARE(subjectList(m_page)->count(), 2);
     }
 
     void renamingMovesTheDataDirectoryAndTellsTheInspectionView()
     {
         QDir().mkpath(m_manips + QStringLiteral("Paul"));
-        m_page->subjectList()->setCurrentRow(0);
+        subjectList(m_page)->setCurrentRow(0);
         QSignalSpy reloads(&shell::ProgramEvents::instance(), &shell::ProgramEvents::reloadRequested);
         answerNextDialog<SubjectDialog>([](SubjectDialog *dialog) {
             QCOMPARE(dialog->name(), QStringLiteral("Paul"));
-            dialog->nameEdit()->setText(QStringLiteral("Pierre"));
+            nameEdit(dialog)->setText(QStringLiteral("Pierre"));
         });
-        emit m_page->subjectList()->itemDoubleClicked(m_page->subjectList()->item(0));
-        QCOMPARE(listed(m_page->subjectList()), QStringList{"Pierre"});
+        emit subjectList(m_page)->itemDoubleClicked(subjectList(m_page)->item(0));
+        QCOMPARE(listed(subjectList(m_page)), QStringList{"Pierre"});
         QVERIFY(QFileInfo::exists(m_manips + QStringLiteral("Pierre")));
         QCOMPARE(reloads.size(), 1);
 
         test::ScriptedPrompts prompts;
         answerNextDialog<SubjectDialog>(
-            [](SubjectDialog *dialog) { dialog->nameEdit()->setText(QStringLiteral("../Pierre")); });
-        emit m_page->subjectList()->itemDoubleClicked(m_page->subjectList()->item(0));
+            [](SubjectDialog *dialog) { nameEdit(dialog)->setText(QStringLiteral("../Pierre")); });
+        emit subjectList(m_page)->itemDoubleClicked(subjectList(m_page)->item(0));
         QCOMPARE(prompts.messages.size(), 1);
-        QCOMPARE(listed(m_page->subjectList()), QStringList{"Pierre"});
+        QCOMPARE(listed(subjectList(m_page)), QStringList{"Pierre"});
+    }
+
+    void enterRenamesTheSelectedSubjectAndDeleteAsksToRemoveIt()
+    {
+        QListWidget *subjects = subjectList(m_page);
+        subjects->setCurrentRow(0);
+        answerNextDialog<SubjectDialog>([](SubjectDialog *dialog) {
+            QCOMPARE(dialog->name(), QStringLiteral("Paul"));
+            nameEdit(dialog)->setText(QStringLiteral("Pierre"));
+        });
+        QTest::keyClick(subjects, Qt::Key_Return);
+        QCOMPARE(listed(subjects), QStringList{"Pierre"});
+
+        test::ScriptedPrompts prompts;
+        subjects->setCurrentRow(0);
+        prompts.answers.enqueue(true);
+        QTest::keyClick(subjects, Qt::Key_Delete);
+        QCOMPARE(prompts.questions, QStringList{DeleteSubjectQuestion});
+        QCOMPARE(subjects->count(), 0);
     }
 
     void deletingAsksAndRemovesTheDataDirectory()
     {
         QDir().mkpath(m_manips + QStringLiteral("Paul/s1"));
-        m_page->subjectList()->setCurrentRow(0);
+        subjectList(m_page)->setCurrentRow(0);
         test::ScriptedPrompts prompts;
         prompts.answers.enqueue(false);
         buttonNamed(m_page, QStringLiteral("Supprimer"))->click();
         QCOMPARE(prompts.questions, QStringList{DeleteSubjectQuestion});
-        QCOMPARE(m_page->subjectList()->count(), 1);
+        QCOMPARE(subjectList(m_page)->count(), 1);
 
         prompts.answers.enqueue(true);
         buttonNamed(m_page, QStringLiteral("Supprimer"))->click();
-        QCOMPARE(m_page->subjectList()->count(), 0);
+        QCOMPARE(subjectList(m_page)->count(), 0);
         QCOMPARE(shell::currentDocument().root().SUJET().Count(), 0);
         QVERIFY(!QFileInfo::exists(m_manips + QStringLiteral("Paul")));
         QVERIFY(prompts.messages.isEmpty());
@@ -134,10 +160,10 @@ private Q_SLOTS:
         applyOrganisationToSubjects(shell::currentDocument().root(), {0});
 
         test::ScriptedPrompts prompts;
-        m_page->subjectList()->setCurrentRow(0);
+        subjectList(m_page)->setCurrentRow(0);
         QCOMPARE(prompts.messages,
                  QStringList{QStringLiteral("Le canal X n'existe pas ou n'est pas un paramètre")});
-        const OrganisationGrid *parameters = m_page->parameterGrid();
+        const OrganisationGrid *parameters = parameterGrid(m_page);
         QVERIFY(!parameters->isHidden());
         QCOMPARE(parameters->columnCount(), 3);
         QCOMPARE(parameters->rowCount(), 2);
@@ -145,47 +171,48 @@ private Q_SLOTS:
         QCOMPARE(parameters->item(1, 0)->text(), QStringLiteral("2"));
         QCOMPARE(parameters->item(0, 1)->text(), QStringLiteral("0,5"));
 
-        const OrganisationGrid *trials = m_page->trialsGrid();
+        const OrganisationGrid *trials = trialsGrid(m_page);
         QCOMPARE(trials->rowCount(), 4);
         QCOMPARE(trials->item(3, 0)->text(), QStringLiteral("4"));
         QCOMPARE(trials->item(3, 1)->text(), QStringLiteral("S1"));
 
-        QCOMPARE(m_page->attributeEditor()->rows(), (QList<SubjectAttribute>{{"Age", "27"}}));
+        QCOMPARE(attributeEditor(m_page)->rows(), (QList<SubjectAttribute>{{"Age", "27"}}));
     }
 
     void attributesAreWrittenBackWhenTheEditorLosesTheFocus()
     {
         m_frame->show();
         QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
-        m_page->subjectList()->setCurrentRow(0);
+        subjectList(m_page)->setCurrentRow(0);
         QSignalSpy commands(&shell::ProgramEvents::instance(), &shell::ProgramEvents::mainCommandsEnabled);
 
-        AttributeEditor *editor = m_page->attributeEditor();
-        editor->table()->setFocus();
+        AttributeEditor *editor = attributeEditor(m_page);
+        table(editor)->setFocus();
         QTRY_VERIFY(editor->hasFocusInside());
         QCOMPARE(commands.size(), 1);
         QCOMPARE(commands.last().first().toBool(), false);
 
         test::ScriptedPrompts prompts;
         editor->addRow();
-        editor->table()->item(1, 0)->setText(QStringLiteral("Age")); // refused: already a name
+        table(editor)->item(1, 0)->setText(QStringLiteral("Age")); // refused: already a name
         QCOMPARE(prompts.messages.size(), 1);
-        QCOMPARE(editor->table()->item(1, 0)->text(), QString());
+        QCOMPARE(table(editor)->item(1, 0)->text(), QString());
         editor->addRow();
-        editor->table()->item(2, 0)->setText(QStringLiteral("Main"));
-        editor->table()->item(2, 1)->setText(QStringLiteral("gauche"));
+        table(editor)->item(2, 0)->setText(QStringLiteral("Main"));
+        table(editor)->item(2, 1)->setText(QStringLiteral("gauche"));
 
-        m_page->subjectList()->setFocus();
+        subjectList(m_page)->setFocus();
         QTRY_VERIFY(!editor->hasFocusInside());
         QCOMPARE(commands.last().first().toBool(), true);
         QCOMPARE(subjectAttributes(documentSubject(0)),
                  (QList<SubjectAttribute>{{"Age", "27"}, {"Main", "gauche"}}));
-        QCOMPARE(editor->table()->rowCount(), 2); // the empty row was dropped
+        QCOMPARE(table(editor)->rowCount(), 2); // the empty row was dropped
     }
 
 private:
     QTemporaryDir m_dir;
     QString m_manips;
+    std::optional<test::PageDocument> m_document;
     std::unique_ptr<OrgaFrame> m_frame;
     SubjectsPage *m_page = nullptr;
 };

@@ -1,6 +1,7 @@
 // The main window's start, document lifecycle, recent files and command states.
 
 #include "Workspace.h"
+#include "support/Unprivileged.h"
 
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
@@ -10,6 +11,11 @@
 #include "shell/ui/UTavilo.h"
 
 #include <QAction>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -22,6 +28,7 @@
 
 using namespace tavilo;
 using namespace tavilo::shell;
+using namespace tavilo::test;
 using tavilo::test::fileBytes;
 
 namespace {
@@ -55,6 +62,9 @@ private Q_SLOTS:
     void commandLine_data();
     void commandLine();
     void newDocumentAsksForANameOnceThenSavesSilently();
+    void firstSaveGoesIntoAFreshExperimentsDirectory();
+    void saveDialogStartsInTheFolderWithoutNamingTheFileAfterIt_data();
+    void saveDialogStartsInTheFolderWithoutNamingTheFileAfterIt();
     void openingShowsTheProtocolAndItsSummary();
     void closingAModifiedDocumentSavesWithoutAsking();
     void failedSaveKeepsTheDocumentModifiedAndTheFileIntact_data();
@@ -62,7 +72,10 @@ private Q_SLOTS:
     void recentFileCaptionsShowTheExactPath();
     void missingRecentFileOnlyTellsSo();
     void openAndClosedStates();
+    void statusBarTellsWhatWasJustDone();
+    void toolBarShowsTheCommandCaptions();
     void quittingAsksAboutAModifiedDocument();
+    void unreadableConfigurationStartsOnDefaultsAndSaysWhy();
 };
 
 void DocumentLifecycleTest::commandLine_data()
@@ -76,7 +89,10 @@ void DocumentLifecycleTest::commandLine_data()
 
     QTest::newRow("path alone") << QStringList{} << false << true << int(PageArea::InfoPage) << -1 << 0;
     QTest::newRow("missing path alone") << QStringList{} << true << false << -1 << -1 << 0;
-    QTest::newRow("TEST 2") << QStringList{"TEST", "2"} << false << true << int(PageArea::ExecutionPage) << 2 << 0;
+    QTest::newRow("TEST 1") << QStringList{"TEST", "1"} << false << true << int(PageArea::ExecutionPage) << 1 << 0;
+    // The example has two trial types: there is nothing to check at 2.
+    QTest::newRow("TEST beyond the trial types") << QStringList{"TEST", "2"} << false << true
+                                                 << int(PageArea::ExecutionPage) << -1 << 0;
     QTest::newRow("EXEC with executor indices") << QStringList{"EXEC", "0", "1"} << false << true
                                                 << int(PageArea::ExecutionPage) << -1 << 0;
     QTest::newRow("TEST on a missing file") << QStringList{"TEST", "1"} << true << false << -1 << -1 << 1;
@@ -108,8 +124,8 @@ void DocumentLifecycleTest::commandLine()
         return;
     }
     QCOMPARE(form.windowTitle(), QStringLiteral("Tavilo - ") + QDir::toNativeSeparators(path));
-    QCOMPARE(form.pageArea()->currentPage(), page);
-    TrialTypeChecklist *checklist = form.pageArea()->trialTypeChecklist();
+    QCOMPARE(pageArea(&form)->currentPage(), page);
+    TrialTypeChecklist *checklist = pageArea(&form)->trialTypeChecklist();
     QVERIFY(checklist);
     for (int position = 0; position < 3; ++position)
         QCOMPARE(checklist->isTrialTypeChecked(position), position == checked);
@@ -125,7 +141,7 @@ void DocumentLifecycleTest::newDocumentAsksForANameOnceThenSavesSilently()
     action(form, "NouveauAction")->trigger();
     QVERIFY(form.isDocumentOpen());
     QCOMPARE(form.windowTitle(), QStringLiteral("Tavilo")); // still the template
-    QCOMPARE(form.pageArea()->currentPage(), int(PageArea::ProtocolPage));
+    QCOMPARE(pageArea(&form)->currentPage(), int(PageArea::ProtocolPage));
     // The template and the summary stylesheet now point at this root.
     const QByteArray prototype = fileBytes(templatePath);
     QCOMPARE(prototype.split('\n').value(1), stylesheetInstruction(workspace.root()).toUtf8());
@@ -154,6 +170,62 @@ void DocumentLifecycleTest::newDocumentAsksForANameOnceThenSavesSilently()
     QVERIFY(workspace.prompts.messages.isEmpty());
 }
 
+void DocumentLifecycleTest::firstSaveGoesIntoAFreshExperimentsDirectory()
+{
+    test::Workspace workspace;
+    const QString fresh = workspace.root() + QStringLiteral("MANIPS2/");
+    programConfiguration().RepManips = fresh;
+    TTaviForm form;
+    action(form, "NouveauAction")->trigger();
+    setExperimentName(QStringLiteral("Première"));
+    tick(form);
+
+    const QString saved = fresh + QStringLiteral("Premiere.tvl");
+    workspace.prompts.files.enqueue(saved);
+    action(form, "EnregistrerAction")->trigger();
+    QCOMPARE(workspace.prompts.starts, QStringList{fresh}); // the dialog started in it
+    QVERIFY(QFileInfo(fresh).isDir());
+    QVERIFY(fileBytes(saved).contains("NOM=\"Première\""));
+    QCOMPARE(currentDocument().fileName(), saved);
+    QVERIFY(workspace.prompts.messages.isEmpty());
+}
+
+void DocumentLifecycleTest::saveDialogStartsInTheFolderWithoutNamingTheFileAfterIt_data()
+{
+    QTest::addColumn<QString>("proposed"); // relative to the workspace's root
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("existing folder") << "manips/" << "manips" << "";
+    QTest::newRow("existing folder without separator") << "manips" << "manips" << "";
+    QTest::newRow("missing folder") << "MANIPS2/" << "" << "";
+    QTest::newRow("a file's path") << "manips/Reaction.tvl" << "manips" << "Reaction.tvl";
+}
+
+void DocumentLifecycleTest::saveDialogStartsInTheFolderWithoutNamingTheFileAfterIt()
+{
+    QFETCH(QString, proposed);
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    test::Workspace workspace;
+    setPrompts(nullptr); // the real dialog
+    QString shownFolder, shownName;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        shownFolder = dialog->directory().absolutePath();
+        shownName = child<QLineEdit>(dialog, "fileNameEdit")->text();
+        dialog->reject();
+    });
+    UserPrompts real;
+    QVERIFY(real.saveFile(nullptr, QStringLiteral("Enregistrer sous"), workspace.root() + proposed,
+                          QStringLiteral("Fichiers Tavilo|*.tvl"), QStringLiteral("tvl"))
+                .isEmpty());
+    if (!folder.isEmpty())
+        QCOMPARE(shownFolder, QDir(workspace.root() + folder).absolutePath());
+    QCOMPARE(shownName, name);
+    setPrompts(&workspace.prompts);
+}
+
 void DocumentLifecycleTest::openingShowsTheProtocolAndItsSummary()
 {
     test::Workspace workspace;
@@ -163,7 +235,7 @@ void DocumentLifecycleTest::openingShowsTheProtocolAndItsSummary()
     action(form, "OuvrirAction")->trigger();
 
     QCOMPARE(currentDocument().fileName(), path);
-    QCOMPARE(form.pageArea()->currentPage(), int(PageArea::ProtocolPage));
+    QCOMPARE(pageArea(&form)->currentPage(), int(PageArea::ProtocolPage));
     QCOMPARE(programConfiguration().RepManips, workspace.manips() + QStringLiteral("autre/"));
     QCOMPARE(programConfiguration().recentFiles[0], path);
 
@@ -197,8 +269,8 @@ void DocumentLifecycleTest::closingAModifiedDocumentSavesWithoutAsking()
 void DocumentLifecycleTest::failedSaveKeepsTheDocumentModifiedAndTheFileIntact_data()
 {
     QTest::addColumn<QString>("failure");
-    // A name the document's declared encoding cannot hold: refused before writing.
-    QTest::newRow("character outside the encoding") << QStringLiteral("encoding");
+    // A name the document's declared encoding cannot hold is no failure: it
+    // is written as a character reference (DocumentFileTest).
 #ifdef Q_OS_UNIX
     // The disk refuses the bytes half-way (file size limit): the old file stays.
     QTest::newRow("write refused by the system") << QStringLiteral("write");
@@ -210,16 +282,10 @@ void DocumentLifecycleTest::failedSaveKeepsTheDocumentModifiedAndTheFileIntact()
     QFETCH(QString, failure);
     test::Workspace workspace;
     const QString path = workspace.example();
-    if (failure == QLatin1String("encoding")) {
-        QByteArray latin = fileBytes(path);
-        latin.replace("encoding=\"UTF-8\"", "encoding=\"windows-1252\"");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QString::fromUtf8(latin).toLatin1()) > 0);
-    }
     const QByteArray before = fileBytes(path);
     TTaviForm form;
     QVERIFY(form.openDocument(path));
-    setExperimentName(failure == QLatin1String("encoding") ? QStringLiteral("Réaction → Σ") : QStringLiteral("Autre"));
+    setExperimentName(QStringLiteral("Autre"));
 
 #ifdef Q_OS_UNIX
     rlimit saved{};
@@ -241,6 +307,9 @@ void DocumentLifecycleTest::failedSaveKeepsTheDocumentModifiedAndTheFileIntact()
     QCOMPARE(workspace.prompts.messages.size(), 1);
     QVERIFY(currentDocument().isModified());
     QCOMPARE(fileBytes(path), before);
+    // The failure's first line stays in the status bar once the box is closed.
+    QCOMPARE(form.statusBar()->currentMessage(),
+             QStringLiteral("Erreur : ") + workspace.prompts.messages.first().section(u'\n', 0, 0));
 
     // "Fermer" needs that save: it reports the failure and keeps the document.
     action(form, "FermerAction")->trigger();
@@ -286,6 +355,36 @@ void DocumentLifecycleTest::missingRecentFileOnlyTellsSo()
     QCOMPARE(programConfiguration().recentFiles[0], gone);
 }
 
+void DocumentLifecycleTest::statusBarTellsWhatWasJustDone()
+{
+    test::Workspace workspace;
+    const QString path = workspace.example();
+    TTaviForm form;
+    QVERIFY(form.openDocument(path));
+    QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Protocole ouvert : ") + QDir::toNativeSeparators(path));
+    setExperimentName(QStringLiteral("Autre"));
+    tick(form);
+    action(form, "EnregistrerAction")->trigger();
+    QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Protocole enregistré : ") + QDir::toNativeSeparators(path));
+    action(form, "FermerAction")->trigger();
+    QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Protocole fermé"));
+    action(form, "NouveauAction")->trigger();
+    QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Nouveau protocole créé à partir du modèle"));
+}
+
+void DocumentLifecycleTest::toolBarShowsTheCommandCaptions()
+{
+    test::Workspace workspace;
+    TTaviForm form;
+    auto *bar = child<QToolBar>(&form, "ToolBar1");
+    QStringList shown;
+    for (QAction *command : bar->actions()) {
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(command)))
+            shown << button->text();
+    }
+    QCOMPARE(shown, (QStringList{"Nouveau", "Ouvrir ...", "Enregistrer", "Imprimer ...", "Fermer", "Quitter"}));
+}
+
 void DocumentLifecycleTest::openAndClosedStates()
 {
     test::Workspace workspace;
@@ -299,7 +398,7 @@ void DocumentLifecycleTest::openAndClosedStates()
         for (const QString &name : closedOnly)
             QVERIFY2(action(form, name.toLatin1())->isEnabled() == !open, qPrintable(name));
         QCOMPARE(form.commands().gotoMenu->menuAction()->isVisible(), open);
-        QCOMPARE(form.pageArea()->pageControl()->isVisibleTo(&form), open);
+        QCOMPARE(pageControl(pageArea(&form))->isVisibleTo(&form), open);
     };
 
     check(false);
@@ -352,6 +451,36 @@ void DocumentLifecycleTest::quittingAsksAboutAModifiedDocument()
         QVERIFY(!form.close());
         QVERIFY(form.isDocumentOpen());
     }
+}
+
+// The configuration file exists but cannot be read: the program starts on
+// its defaults, leaves the file alone, and tells the user once, when the
+// window appears.
+void DocumentLifecycleTest::unreadableConfigurationStartsOnDefaultsAndSaysWhy()
+{
+    test::Workspace workspace;
+    {
+        QFile file(workspace.iniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[ADBasic]\nSystemType=ADWINGOLD\n");
+    }
+    QVERIFY(QFile::setPermissions(workspace.iniPath(), QFileDevice::Permissions()));
+    QVERIFY(QFile::setPermissions(workspace.root(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                        | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                        | QFileDevice::ExeOther));
+    {
+        const test::UnprivilegedScope unprivileged;
+        programConfiguration() = loadConfiguration(workspace.iniPath(), workspace.root());
+    }
+    QFile::setPermissions(workspace.iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(programConfiguration().SystemType, QStringLiteral("ADWINPRO"));
+
+    TTaviForm form;
+    form.showWithPlacement();
+    QCOMPARE(workspace.prompts.messages.size(), 1);
+    QVERIFY(workspace.prompts.messages[0].contains(QStringLiteral("valeurs par défaut")));
+    QVERIFY(workspace.prompts.messages[0].contains(QStringLiteral("Tavilo2.ini")));
+    QVERIFY(test::fileBytes(workspace.iniPath()).contains("ADWINGOLD"));
 }
 
 QTEST_MAIN(DocumentLifecycleTest)

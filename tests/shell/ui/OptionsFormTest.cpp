@@ -16,6 +16,7 @@
 
 using namespace tavilo;
 using namespace tavilo::shell;
+using namespace tavilo::test;
 
 namespace {
 
@@ -52,17 +53,25 @@ void OptionsFormTest::showsTheConfigurationWithApplyDisabled()
     form.loadFromConfiguration();
 
     QCOMPARE(control<QLineEdit>(form, "RepRacineEdit")->text(), workspace.root());
-    QVERIFY(control<QLineEdit>(form, "RepManipsEdit")->isReadOnly());
-    QVERIFY(control<QLineEdit>(form, "RepADBasicEdit")->isReadOnly());
+    // The two fields chosen only with "..." are read-only and look it: the
+    // face of the dialog rather than the white of a field to type into.
+    for (const char *name : {"RepManipsEdit", "RepADBasicEdit"}) {
+        auto *field = control<QLineEdit>(form, name);
+        QVERIFY(field->isReadOnly());
+        QCOMPARE(field->palette().color(QPalette::Base), form.palette().color(QPalette::Window));
+    }
+    QCOMPARE(control<QLineEdit>(form, "RepRacineEdit")->palette().color(QPalette::Base),
+             form.palette().color(QPalette::Base));
+    QVERIFY(form.palette().color(QPalette::Base) != form.palette().color(QPalette::Window));
     QCOMPARE(control<QComboBox>(form, "NbProcessCombo")->currentText(), QStringLiteral("3"));
     QCOMPARE(control<QComboBox>(form, "adBasicVersionCombo")->currentText(), QStringLiteral(">= 5"));
     QCOMPARE(control<QComboBox>(form, "SystemTypeCombo")->currentText(), QStringLiteral("ADWINPRO II"));
     QCOMPARE(control<QLineEdit>(form, "LinkAddressEdit")->text(), QStringLiteral("336"));
     QVERIFY(!control<QGroupBox>(form, "NetworkGroup")->isVisibleTo(&form));
-    QVERIFY(!form.applyButton()->isEnabled());
+    QVERIFY(!applyButton(&form)->isEnabled());
 
     control<QComboBox>(form, "NumProcessCombo")->setCurrentIndex(1);
-    QVERIFY(form.applyButton()->isEnabled());
+    QVERIFY(applyButton(&form)->isEnabled());
 }
 
 void OptionsFormTest::applyCopiesTheControlsAndWritesTheFile()
@@ -78,9 +87,9 @@ void OptionsFormTest::applyCopiesTheControlsAndWritesTheFile()
     control<QLineEdit>(form, "LinkAddressEdit")->setText(QStringLiteral("400"));
     control<QLineEdit>(form, "RepFonctionsEdit")->setText(QStringLiteral("/opt/fonctions"));
 
-    QVERIFY(form.applyButton()->isEnabled());
-    form.applyButton()->click();
-    QVERIFY(!form.applyButton()->isEnabled());
+    QVERIFY(applyButton(&form)->isEnabled());
+    applyButton(&form)->click();
+    QVERIFY(!applyButton(&form)->isEnabled());
     QVERIFY(workspace.prompts.messages.isEmpty());
 
     const Configuration &c = programConfiguration();
@@ -118,7 +127,7 @@ void OptionsFormTest::badLinkAddressStopsTheCopyThere()
     QCOMPARE(c.LinkAddress, 336);
     QCOMPARE(c.SystemType, QStringLiteral("ADWINPRO"));
     QCOMPARE(test::fileBytes(workspace.iniPath()), fileBefore);
-    QVERIFY(form.applyButton()->isEnabled());
+    QVERIFY(applyButton(&form)->isEnabled());
 }
 
 void OptionsFormTest::checkBoxesAndFolderButtonsCopyAtOnce()
@@ -132,7 +141,7 @@ void OptionsFormTest::checkBoxesAndFolderButtonsCopyAtOnce()
     control<QCheckBox>(form, "ShowAlphaBlendingCheck")->click();
     QVERIFY(!programConfiguration().ShowAlphaBlending);
     QCOMPARE(programConfiguration().NumProcess, 5); // every control is copied
-    QVERIFY(form.applyButton()->isEnabled());
+    QVERIFY(applyButton(&form)->isEnabled());
 
     workspace.prompts.files.enqueue(workspace.root() + QStringLiteral("manips2"));
     control<QToolButton>(form, "RepManipsButton")->click();

@@ -9,6 +9,7 @@
 #include "shell/ui/HelpFrame.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/HelpView.h"
+#include "shell/ui/OptionsForm.h"
 #include "shell/ui/PageArea.h"
 #include "shell/ui/ProgramEvents.h"
 #include "shell/ui/TabSetBar.h"
@@ -19,10 +20,12 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QWheelEvent>
 
 using namespace tavilo;
 using namespace tavilo::shell;
+using namespace tavilo::test;
 
 namespace {
 
@@ -57,6 +60,8 @@ private Q_SLOTS:
     void wheelAndTabDragScrollTheDescription();
     void programEventsReachTheWindow();
     void helpGoesToThePanelOrToTheVisibleHelpWindow();
+    void openHelpFollowsThePageShown();
+    void everyPageAndTheOptionsDialogHaveTheirHelp();
 };
 
 void PageChangeTest::menuBarFollowsTheDocumentAndTheDescriptionPage()
@@ -120,9 +125,9 @@ void PageChangeTest::gotoCommandsSelectPagesAndRefreshThem()
         before << p->shows;
 
     form.findChild<QAction *>(command)->trigger();
-    QCOMPARE(form.pageArea()->currentPage(), page);
+    QCOMPARE(pageArea(&form)->currentPage(), page);
     if (tab >= 0)
-        QCOMPARE(form.pageArea()->currentTab(), tab);
+        QCOMPARE(pageArea(&form)->currentTab(), tab);
 
     // Exactly the frames now on screen were refreshed, once.
     const QList<test::FakePage *> shown =
@@ -157,9 +162,9 @@ void PageChangeTest::popupMenusAreRebuiltOnlyWhenTheDescriptionTabIsSelected()
     QCOMPARE(frames.description->rebuilds, 1);
 
     form.commands().AllerAOrgaAction->trigger();
-    form.pageArea()->tabSet()->setCurrentIndex(PageArea::DescriptionTab); // the user clicks the tab
+    tabSet(pageArea(&form))->setCurrentIndex(PageArea::DescriptionTab); // the user clicks the tab
     QCOMPARE(frames.description->rebuilds, 2);
-    QCOMPARE(form.pageArea()->shownPage(), PageId::Description);
+    QCOMPARE(pageArea(&form)->shownPage(), PageId::Description);
 }
 
 void PageChangeTest::wheelAndTabDragScrollTheDescription()
@@ -181,8 +186,8 @@ void PageChangeTest::wheelAndTabDragScrollTheDescription()
     QCOMPARE(frames.description->scrolled, (QList<int>{10, -20, -10}));
 
     frames.description->scrolled.clear();
-    Q_EMIT form.pageArea()->tabSet()->draggedOver();
-    Q_EMIT form.pageArea()->tabSet()->draggedOver();
+    Q_EMIT tabSet(pageArea(&form))->draggedOver();
+    Q_EMIT tabSet(pageArea(&form))->draggedOver();
     QCOMPARE(frames.description->scrolled, (QList<int>{1, 1}));
 }
 
@@ -217,18 +222,100 @@ void PageChangeTest::helpGoesToThePanelOrToTheVisibleHelpWindow()
 {
     test::Workspace workspace;
     TTaviForm form;
-    QVERIFY(!form.helpFrame()->isVisibleTo(&form));
+    QVERIFY(!helpFrame(&form)->isVisibleTo(&form));
 
     form.commands().AideAction->trigger();
-    QVERIFY(form.helpFrame()->isVisibleTo(&form));
-    QCOMPARE(form.helpFrame()->view()->browser()->source(),
+    QVERIFY(helpFrame(&form)->isVisibleTo(&form));
+    QCOMPARE(helpFrame(&form)->view()->browser()->source(),
              QUrl::fromLocalFile(workspace.root() + QStringLiteral("Aide/Docs/index.html")));
 
-    form.helpForm()->show();
+    helpForm(&form)->show();
     Q_EMIT ProgramEvents::instance().helpPageRequested(HelpOrganisation);
-    QCOMPARE(form.helpForm()->view()->browser()->source(), QUrl::fromLocalFile(helpFilePath(HelpOrganisation)));
+    QCOMPARE(helpForm(&form)->view()->browser()->source(), QUrl::fromLocalFile(helpFilePath(HelpOrganisation)));
     QVERIFY(QFileInfo(helpFilePath(HelpOrganisation)).isFile());
-    form.helpForm()->close();
+    helpForm(&form)->close();
+}
+
+
+namespace {
+
+QUrl helpUrl(int page)
+{
+    return QUrl::fromLocalFile(helpFilePath(page));
+}
+
+} // namespace
+
+void PageChangeTest::openHelpFollowsThePageShown()
+{
+    test::Workspace workspace;
+    test::FakeFrames frames;
+    TTaviForm form(frames.factories());
+    QVERIFY(form.openDocument(workspace.example()));
+    form.goToPage(PageArea::InfoPage);
+    form.commands().AideAction->trigger();
+    QTextBrowser *panel = helpFrame(&form)->view()->browser();
+    QCOMPARE(panel->source(), helpUrl(HelpIndex));
+
+    const struct { const char *command; int help; } moves[] = {
+        {"AllerAParamGeneAction", HelpHardware}, {"AllerAOrgaAction", HelpOrganisation},
+        {"AllerASimAction", HelpSimulation},     {"AllerAInfoAction", HelpSummary},
+    };
+    for (const auto &move : moves) {
+        form.findChild<QAction *>(QLatin1String(move.command))->trigger();
+        QCOMPARE(panel->source(), helpUrl(move.help));
+    }
+    // The protocol's tabs too, chosen with the mouse.
+    form.goToPage(PageArea::ProtocolPage, PageArea::HardwareTab);
+    tabSet(&form)->setCurrentIndex(PageArea::DescriptionTab);
+    QCOMPARE(panel->source(), helpUrl(HelpDescription));
+
+    // A closed panel stays closed; the separate window follows as well.
+    helpFrame(&form)->hide();
+    form.commands().AllerAExecAction->trigger();
+    QVERIFY(!helpFrame(&form)->isVisibleTo(&form));
+    QCOMPARE(panel->source(), helpUrl(HelpDescription));
+    helpForm(&form)->show();
+    form.commands().AllerAInspecAction->trigger();
+    QCOMPARE(helpForm(&form)->view()->browser()->source(), helpUrl(HelpInspection));
+    helpForm(&form)->close();
+}
+
+void PageChangeTest::everyPageAndTheOptionsDialogHaveTheirHelp()
+{
+    test::Workspace workspace;
+    test::FakeFrames frames;
+    TTaviForm form(frames.factories());
+    QVERIFY(form.openDocument(workspace.example()));
+    const struct { int page; int tab; int help; } pages[] = {
+        {PageArea::InfoPage, -1, HelpSummary},
+        {PageArea::ProtocolPage, PageArea::HardwareTab, HelpHardware},
+        {PageArea::ProtocolPage, PageArea::DescriptionTab, HelpDescription},
+        {PageArea::ProtocolPage, PageArea::OrganisationTab, HelpOrganisation},
+        {PageArea::SimulationPage, -1, HelpSimulation},
+        {PageArea::ExecutionOptionsPage, -1, HelpExecutionOptions},
+        {PageArea::ExecutionPage, -1, HelpExecution},
+        {PageArea::InspectionPage, -1, HelpInspection},
+    };
+    for (const auto &page : pages) {
+        form.goToPage(page.page, page.tab);
+        helpFrame(&form)->hide();
+        child<QToolButton>(&form, "PageHelpButton")->click();
+        QVERIFY(helpFrame(&form)->isVisibleTo(&form));
+        QCOMPARE(helpFrame(&form)->view()->browser()->source(), helpUrl(page.help));
+        QVERIFY2(QFileInfo(helpFilePath(page.help)).isFile(), qPrintable(helpFilePath(page.help)));
+    }
+
+    // The options dialog is modal: its help opens over it, in a window of its own.
+    TOptionsForm *options = form.optionsForm();
+    options->show();
+    child<QToolButton>(options, "AideBitBtn")->click();
+    auto *optionsHelp = child<THelpForm>(options, "OptionsHelpForm");
+    QVERIFY(optionsHelp->isVisible());
+    QCOMPARE(optionsHelp->view()->browser()->source(), helpUrl(HelpConfiguration));
+    QVERIFY(QFileInfo(helpFilePath(HelpConfiguration)).isFile());
+    options->hide();
+    optionsHelp->close();
 }
 
 QTEST_MAIN(PageChangeTest)

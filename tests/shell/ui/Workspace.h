@@ -5,14 +5,21 @@
 // and scripted answers in place of the dialogs.
 
 #include "support/ScriptedPrompts.h"
+#include "support/Widgets.h"
 
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 #include "shell/RandomGenerator.h"
+#include "shell/ui/HelpForm.h"
+#include "shell/ui/HelpFrame.h"
+#include "shell/ui/PageArea.h"
+#include "shell/ui/TabSetBar.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -75,5 +82,14 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The parts of the main window and of its dialogs the tests drive, found by
+// their class or object names.
+inline shell::PageArea *pageArea(const QObject *w) { return child<shell::PageArea>(w); }
+inline QTabWidget *pageControl(const QObject *w) { return child<QTabWidget>(w, "PageControl1"); }
+inline shell::TabSetBar *tabSet(const QObject *w) { return child<shell::TabSetBar>(w, "TabSet1"); }
+inline shell::THelpFrame *helpFrame(const QObject *w) { return child<shell::THelpFrame>(w, "HelpFrame"); }
+inline shell::THelpForm *helpForm(const QObject *w) { return child<shell::THelpForm>(w, "HelpForm"); }
+inline QPushButton *applyButton(const QObject *w) { return child<QPushButton>(w, "AppliquerButton"); }
 
 } // namespace tavilo::test

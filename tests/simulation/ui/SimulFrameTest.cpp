@@ -2,6 +2,7 @@
 // the runner: its states, the value grid, the messages, the source pane and
 // the fault dialogs.
 
+#include "support/SavedProgramConfiguration.h"
 #include "support/ScriptedPrompts.h"
 
 #include "document/ProtocolDocument.h"
@@ -21,6 +22,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
+
+#include <optional>
 
 using namespace tavilo;
 using namespace tavilo::simulation;
@@ -67,8 +70,9 @@ private:
     void type(const QString &channel, const QString &keys)
     {
         ValueGrid *values = grid();
-        const int row = int(values->channelNames().indexOf(channel));
-        QVERIFY(row >= 0);
+        const QList<QTableWidgetItem *> named = values->findItems(channel, Qt::MatchExactly);
+        QVERIFY(!named.isEmpty() && named.front()->column() == 0);
+        const int row = named.front()->row();
         values->setCurrentCell(row, 1);
         values->editItem(values->item(row, 1));
         auto *editor = values->findChild<QLineEdit *>(QStringLiteral("ValueEditor"));
@@ -92,6 +96,7 @@ private Q_SLOTS:
         // Each test its own experiments directory.
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
+        m_savedConfiguration.emplace();
         shell::Configuration &c = shell::programConfiguration();
         c.RepRacine = QStringLiteral(TAVILO_RESOURCE_DIR "/");
         c.RepManips = m_dir->path() + QLatin1Char('/');
@@ -106,6 +111,7 @@ private Q_SLOTS:
     {
         m_frame.reset();
         shell::currentDocument().close();
+        m_savedConfiguration.reset();
     }
 
     void exampleRunsToItsEndAndShowsItsFinalValues()
@@ -295,6 +301,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SimulFrame> m_frame;
+    std::optional<test::SavedProgramConfiguration> m_savedConfiguration;
 };
 
 QTEST_MAIN(SimulFrameTest)
