@@ -17,11 +17,18 @@ constexpr int Margin = 8;
 constexpr int MinimumBand = 4; // pixels a rubber band needs to zoom
 
 // The lines of the overlay are inverted where they cross the image (so they
-// stay visible on any curve) and show in their own colour on the white plot:
-// XOR with (colour XOR white).
-QColor xorPen(const QColor &colour)
+// stay visible on any curve) and show in their own colour on the plot's
+// background: XOR with (colour XOR background).
+QColor xorPen(const QColor &colour, const QColor &background)
 {
-    return QColor(255 - colour.red(), 255 - colour.green(), 255 - colour.blue());
+    return QColor(colour.red() ^ background.red(), colour.green() ^ background.green(),
+                  colour.blue() ^ background.blue());
+}
+
+// Text and axis lines that read on a background.
+QColor contrasting(const QColor &background)
+{
+    return background.lightnessF() < 0.5 ? QColor(230, 230, 230) : QColor(30, 30, 30);
 }
 
 } // namespace
@@ -126,7 +133,7 @@ SignalChart::View SignalChart::automaticView() const
         }
     }
     if (any && m_stripWidth > 0)
-        view.xMin = view.xMax - m_stripWidth;
+        view.xMin = std::max(view.xMin, view.xMax - m_stripWidth);
     if (!(view.xMax > view.xMin)) { // a single sample
         view.xMin -= step;
         view.xMax += step;
@@ -226,6 +233,19 @@ void SignalChart::scrollBy(QPointF pixels)
     invalidate(ViewChange::Scroll);
 }
 
+void SignalChart::scrollXTo(double xMin, double xMax)
+{
+    if (!(xMax > xMin))
+        return;
+    const PlotMapping now = mapping();
+    const View moved{xMin, xMax, now.yMin, now.yMax};
+    if (m_zooms.empty())
+        m_zooms.push_back(moved);
+    else
+        m_zooms.back() = moved;
+    invalidate(ViewChange::Scroll);
+}
+
 void SignalChart::setStripWidth(double width)
 {
     m_stripWidth = std::max(0.0, width);
@@ -273,6 +293,13 @@ void SignalChart::setLegendVisible(bool visible)
     update();
 }
 
+void SignalChart::setBackground(const QColor &colour)
+{
+    m_background = colour;
+    m_stale = true;
+    update();
+}
+
 void SignalChart::setLabelFormatter(std::function<QString(double)> format)
 {
     m_format = format ? std::move(format) : std::function<QString(double)>(formatAxisValue);
@@ -315,8 +342,13 @@ void SignalChart::paintCurves(QPainter &painter, QSize size) const
 {
     const PlotMapping map = mappingFor(size);
     const QRectF &plot = map.plot;
-    painter.fillRect(QRect(QPoint(0, 0), size), palette().window());
-    painter.fillRect(plot, Qt::white);
+    if (m_background.isValid()) {
+        painter.fillRect(QRect(QPoint(0, 0), size), m_background);
+    } else {
+        painter.fillRect(QRect(QPoint(0, 0), size), palette().window());
+        painter.fillRect(plot, Qt::white);
+    }
+    const QColor text = m_background.isValid() ? contrasting(m_background) : palette().color(QPalette::WindowText);
 
     const QFontMetrics metrics = fontMetrics();
     const std::vector<double> xTicks = axisTicks(map.xMin, map.xMax, std::max(2, int(plot.width() / 90)));
@@ -328,7 +360,7 @@ void SignalChart::paintCurves(QPainter &painter, QSize size) const
         for (const double y : yTicks)
             painter.drawLine(QPointF(plot.left(), map.yToPixel(y)), QPointF(plot.right(), map.yToPixel(y)));
     }
-    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setPen(text);
     if (m_xAxisVisible) {
         for (const double x : xTicks) {
             const double px = map.xToPixel(x);
@@ -352,7 +384,7 @@ void SignalChart::paintCurves(QPainter &painter, QSize size) const
     for (const auto &series : m_series)
         paintSeries(painter, *series, map, m_format);
 
-    painter.setPen(QColor(110, 110, 110));
+    painter.setPen(m_background.isValid() ? text.darker(160) : QColor(110, 110, 110));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(plot);
     if (m_legendVisible)
@@ -396,23 +428,24 @@ void SignalChart::paintLegend(QPainter &painter, const QRectF &plot) const
 void SignalChart::paintOverlay(QPainter &painter, const PlotMapping &map) const
 {
     const QRectF &plot = map.plot;
+    const QColor plotColour = m_background.isValid() ? m_background : QColor(Qt::white);
     painter.save();
     painter.setClipRect(plot);
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const auto &[id, marker] : m_markers) {
         const double x = std::round(map.xToPixel(marker.x));
-        painter.setPen(QPen(xorPen(marker.colour), marker.width, Qt::SolidLine, Qt::FlatCap));
+        painter.setPen(QPen(xorPen(marker.colour, plotColour), marker.width, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         if (marker.point) {
             const QPointF at(map.xToPixel(marker.point->x()), map.yToPixel(marker.point->y()));
             const double half = marker.squareSize / 2.0 + 1;
-            painter.setPen(QPen(xorPen(marker.colour), 2));
+            painter.setPen(QPen(xorPen(marker.colour, plotColour), 2));
             painter.drawRect(QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half));
         }
     }
     if (m_cursorX) {
-        painter.setPen(QPen(xorPen(QColor(90, 90, 90)), 1));
+        painter.setPen(QPen(xorPen(QColor(90, 90, 90), plotColour), 1));
         const double x = std::round(map.xToPixel(*m_cursorX));
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
     }

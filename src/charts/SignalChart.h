@@ -13,8 +13,9 @@
 //     samples; setSeriesSamples after a change, samplesAppended as a live
 //     buffer grows (redraws are then gathered, at most 25 per second);
 //   - the visible window: automatic (every sample), a zoom (zoomTo, the
-//     rubber band, undoZoom, resetZoom), a scroll (scrollBy, the right button)
-//     or a strip of fixed width following the latest sample (setStripWidth);
+//     rubber band, undoZoom, resetZoom), a scroll (scrollBy, scrollXTo, the
+//     right button) or a strip of fixed width following the latest sample
+//     (setStripWidth);
 //   - two mouse modes: Zoom (left drag: rectangle, drawn towards the top left:
 //     back to the automatic view; right drag: scroll) and Cursor (no zoom;
 //     presses and drags are reported with their values, for markers);
@@ -89,7 +90,11 @@ public:
     void resetZoom(); // back to the automatic view
     // Shifts the visible window by pixels (a drag of the right button).
     void scrollBy(QPointF pixels);
-    // 0 shows every sample; otherwise the last `width` x units.
+    // Shows x from `xMin` to `xMax` with the y range now shown: a scroll
+    // (one step to undo, like scrollBy), for charts that follow another.
+    void scrollXTo(double xMin, double xMax);
+    // 0 shows every sample; otherwise the last `width` x units, or every
+    // sample while they span less (a strip chart filling up).
     void setStripWidth(double width);
 
     Mode mode() const { return m_mode; }
@@ -102,6 +107,11 @@ public:
     void setGridVisible(bool visible);
     bool isLegendVisible() const { return m_legendVisible; }
     void setLegendVisible(bool visible);
+    // The colour behind and around the curves, the axes' labels then drawn
+    // in a contrasting colour. Invalid (the default): a white plot on the
+    // window's colour.
+    QColor background() const { return m_background; }
+    void setBackground(const QColor &colour);
     // The labels of the axes and of the series' values; formatAxisValue by default.
     void setLabelFormatter(std::function<QString(double)> format);
     QString formatValue(double value) const { return m_format(value); }
@@ -156,6 +166,7 @@ private:
     bool m_yAxisVisible = true;
     bool m_gridVisible = true;
     bool m_legendVisible = true;
+    QColor m_background;
     std::function<QString(double)> m_format;
     std::map<int, ChartMarker> m_markers;
     std::optional<double> m_cursorX;

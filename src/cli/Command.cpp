@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 
 namespace tavilo::cli {
@@ -77,6 +78,13 @@ std::optional<Arguments> parseArguments(const QStringList &arguments, const QStr
         parsed.options.insert(argument, arguments[++i]);
     }
     return parsed;
+}
+
+QString exactReal(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
 std::unique_ptr<document::ProtocolDocument> loadDocument(const QString &path)

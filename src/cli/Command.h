@@ -59,6 +59,9 @@ struct Arguments
 std::optional<Arguments> parseArguments(const QStringList &arguments, const QStringList &valued,
                                         const QStringList &flags = {}, const QStringList &repeatable = {});
 
+// The shortest text that reads back as exactly the same double, with ".".
+QString exactReal(double value);
+
 // Loads a protocol document; throws DocumentError.
 std::unique_ptr<document::ProtocolDocument> loadDocument(const QString &path);
 

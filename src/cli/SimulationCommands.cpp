@@ -1,16 +1,18 @@
-// simulation-source and simulate: the Pascal library of a trial type, and a
-// run of it from a script.
+// simulation-source, simulate and sim-dump: the Pascal library of a trial
+// type, a run of it from a script (its inputs given or generated), and the
+// samples of a signal generator's file.
 
 #include "cli/Command.h"
 #include "document/ProtocolDocument.h"
-#include "inspection/DataFiles.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "shell/Configuration.h"
 #include "simulation/AcceptedSamples.h"
+#include "simulation/GeneratorClass.h"
 #include "simulation/ModelAccess.h"
+#include "simulation/SauFile.h"
 #include "simulation/SimulationBuild.h"
 #include "simulation/SimulationHost.h"
 #include "simulation/SimulationRunner.h"
@@ -20,8 +22,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <optional>
-#include <span>
 
 namespace tavilo::cli {
 
@@ -62,13 +64,23 @@ struct SimulateArguments
     QString trialType;
     qint64 steps = DefaultSteps;
     QList<QPair<QString, double>> inputs;
+    QList<QPair<QString, QString>> generators; // channel, ".sim" file
     QString sauDirectory;
 };
+
+// "NAME=TEXT" split at its first "=", both parts present.
+std::optional<QPair<QString, QString>> assignment(const QString &text)
+{
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    if (equals <= 0 || equals == text.size() - 1)
+        return std::nullopt;
+    return QPair<QString, QString>(text.left(equals), text.mid(equals + 1));
+}
 
 std::optional<SimulateArguments> parseSimulate(const QStringList &arguments)
 {
     const std::optional<Arguments> options =
-        parseArguments(arguments, {QStringLiteral("--steps"), QStringLiteral("--sau")}, {}, {QStringLiteral("--set")});
+        parseArguments(arguments, {QStringLiteral("--steps"), QStringLiteral("--sau")}, {}, {QStringLiteral("--set"), QStringLiteral("--generator")});
     if (!options || options->positional.size() != 2)
         return std::nullopt;
     SimulateArguments parsed;
@@ -80,13 +92,19 @@ std::optional<SimulateArguments> parseSimulate(const QStringList &arguments)
             throw Error(QStringLiteral("--steps attend un nombre de pas d'au moins 1, pas \"%1\".").arg(value));
     }
     for (const QString &value : options->repeated.value(QStringLiteral("--set"))) {
-        const qsizetype equals = value.indexOf(QLatin1Char('='));
-        if (equals <= 0)
+        const auto set = assignment(value);
+        if (!set)
             throw Error(QStringLiteral("--set attend CANAL=VALEUR, pas \"%1\".").arg(value));
-        const std::optional<double> number = platform::parseReal(QStringView(value).mid(equals + 1));
+        const std::optional<double> number = platform::parseReal(set->second);
         if (!number)
-            throw Error(platform::notARealMessage(QStringView(value).mid(equals + 1)));
-        parsed.inputs.append({value.left(equals), *number});
+            throw Error(platform::notARealMessage(set->second));
+        parsed.inputs.append({set->first, *number});
+    }
+    for (const QString &value : options->repeated.value(QStringLiteral("--generator"))) {
+        const auto generator = assignment(value);
+        if (!generator)
+            throw Error(QStringLiteral("--generator attend CANAL=FICHIER.sim, pas \"%1\".").arg(value));
+        parsed.generators.append(*generator);
     }
     parsed.sauDirectory = options->options.value(QStringLiteral("--sau"));
     parsed.document = options->positional[0];
@@ -114,9 +132,26 @@ void writeSauFiles(const QString &directory, const AcceptedSamples &samples)
         const QString &name = samples.channels()[c];
         if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
             throw Error(QStringLiteral("Le nom du canal \"%1\" ne peut pas nommer un fichier.").arg(name));
-        inspection::writeSamples(QDir(directory).filePath(name + inspection::DataFileSuffix),
-                                 std::span<const float>(samples.values(c)));
+        writeSauFile(QDir(directory).filePath(name + QStringLiteral(".sau")), samples.values(c));
     }
+}
+
+// A generator of the input `channel` (direction "in", as on the page) with
+// the samples of a ".sim" file.
+std::shared_ptr<TGenerator> loadGenerator(const hardware::TInfoCanaux &table, int feg, const QString &channel,
+                                          const QString &file)
+{
+    using hardware::TInfoCanaux;
+    const int row = table.indexOf(channel);
+    if (row < 0 || table.cell(TInfoCanaux::Direction, row) != QLatin1String("in")) {
+        throw Error(QStringLiteral("Le canal \"%1\" n'est pas une entrée : seule une entrée peut avoir un "
+                                   "générateur.")
+                        .arg(channel));
+    }
+    auto generator = std::make_shared<TGenerator>(channel, feg, table.cell(TInfoCanaux::Period, row).toInt(),
+                                                  table.cell(TInfoCanaux::ValueType, row) != QLatin1String("float"));
+    generator->load(file);
+    return generator;
 }
 
 int simulate(const QStringList &arguments, Io &io)
@@ -162,6 +197,8 @@ int simulate(const QStringList &arguments, Io &io)
         }
         runner.setInputValue(channel, value);
     }
+    for (const auto &[channel, file] : parsed->generators)
+        runner.setInputSource(channel, loadGenerator(table, root.EXPERIENCE().FEG(), channel, file));
     AcceptedSamples samples;
     if (!parsed->sauDirectory.isEmpty()) {
         for (int r = 0; r < table.rowCount(); ++r) {
@@ -196,16 +233,33 @@ int simulate(const QStringList &arguments, Io &io)
     return 0;
 }
 
+int simDump(const QStringList &arguments, Io &io)
+{
+    if (arguments.size() != 1)
+        return usageError(*findCommand(QStringLiteral("sim-dump")), io);
+    const std::vector<double> samples = readSimFile(arguments[0]);
+    io.out << samples.size() << '\n';
+    for (const double sample : samples)
+        io.out << exactReal(sample) << '\n';
+    return 0;
+}
+
 const bool registered =
     registerCommand({"simulation-source", "DOC ST OUT.pas",
                      "écrit la source Pascal de la bibliothèque de simulation de la séquence type ST",
                      simulationSource})
-    && registerCommand({"simulate", "DOC ST [--steps N] [--set CANAL=VALEUR]... [--sau DIR]",
+    && registerCommand({"simulate",
+                        "DOC ST [--steps N] [--set CANAL=VALEUR]... [--generator CANAL=FICHIER.sim]... [--sau DIR]",
                         "génère, compile et exécute la simulation de la séquence type ST jusqu'à son arrêt ou "
                         "N pas (1 000 000 par défaut), puis affiche l'état, l'Index et la valeur finale de "
-                        "chaque canal ; --set donne la valeur d'une entrée, --sau écrit les valeurs des sorties "
-                        "et canaux calculés en fichiers .sau",
-                        simulate});
+                        "chaque canal ; --set donne la valeur d'une entrée, --generator lui donne le signal d'un "
+                        "générateur lu dans un fichier .sim, --sau écrit les valeurs des sorties et canaux "
+                        "calculés en fichiers .sau",
+                        simulate})
+    && registerCommand({"sim-dump", "FICHIER.sim",
+                        "affiche le nombre d'échantillons d'un fichier de générateur (.sim), puis ses "
+                        "échantillons, un par ligne",
+                        simDump});
 
 } // namespace
 

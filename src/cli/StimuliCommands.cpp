@@ -10,7 +10,6 @@
 #include "stimuli/StimuliClass.h"
 #include "stimuli/StimulusChannels.h"
 
-#include <charconv>
 #include <memory>
 #include <optional>
 
@@ -56,14 +55,6 @@ TStimulus &requireStimulus(const TStimuli &set, const QString &file, const Stimu
     }
     stimulus->setSignalKind(channel.kind);
     return *stimulus;
-}
-
-// The shortest text that reads back as exactly the same double.
-QString exactReal(double value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
 int stimulusNew(const QStringList &arguments, Io &io)

@@ -1,14 +1,12 @@
 #include "simulation/AcceptedSamples.h"
 
-#include <algorithm>
-
 namespace tavilo::simulation {
 
 void AcceptedSamples::addChannel(const QString &name, int period)
 {
     m_names << name;
     Channel channel;
-    channel.period = std::max(1, period);
+    channel.steps.setPeriod(period);
     m_channels.push_back(channel);
 }
 
@@ -20,10 +18,8 @@ void AcceptedSamples::stepsTaken(const StepBatch &batch)
         if (position < 0)
             continue;
         for (int step = 0; step < batch.stepCount(); ++step) {
-            if (batch.index(step) != channel.nextIndex)
-                continue;
-            channel.values.push_back(float(batch.value(step, position)));
-            channel.nextIndex += channel.period;
+            if (channel.steps.accepts(batch.index(step)))
+                channel.values.push_back(float(batch.value(step, position)));
         }
     }
 }

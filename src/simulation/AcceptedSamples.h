@@ -1,5 +1,6 @@
 #pragma once
 
+#include "simulation/GraphPoints.h"
 #include "simulation/StepBatch.h"
 
 #include <QStringList>
@@ -27,8 +28,7 @@ public:
 private:
     struct Channel
     {
-        int period = 1;
-        qint64 nextIndex = 1;
+        SampledSteps steps;
         std::vector<float> values;
     };
 

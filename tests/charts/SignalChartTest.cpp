@@ -140,6 +140,27 @@ private Q_SLOTS:
         chart.setStripWidth(0.5);
         QCOMPARE(chart.mapping().xMin, 3.0);
         QCOMPARE(chart.mapping().yMin, -10.75); // the samples in the strip only
+        chart.setStripWidth(10.0); // wider than the samples: they fill the plot
+        QCOMPARE(chart.mapping().xMin, 2.0);
+        QCOMPARE(chart.mapping().xMax, 3.5);
+    }
+
+    void scrollingToAnXRangeKeepsTheYRangeAsOneStepToUndo()
+    {
+        const std::vector<float> samples{0, 10, -10, 5};
+        SignalChart chart;
+        chart.resize(600, 300);
+        chart.addSeries("s", samples, 0.0, 1.0, {});
+        QSignalSpy changes(&chart, &SignalChart::viewChanged);
+        chart.scrollXTo(1.0, 2.0);
+        chart.scrollXTo(1.5, 2.5);
+        const PlotMapping map = chart.mapping();
+        QCOMPARE(map.xMin, 1.5);
+        QCOMPARE(map.xMax, 2.5);
+        QCOMPARE(map.yMin, -11.0); // the range shown before, not the samples of [1.5, 2.5]
+        QCOMPARE(changes.last().first().value<SignalChart::ViewChange>(), SignalChart::ViewChange::Scroll);
+        chart.undoZoom();
+        QVERIFY(!chart.isZoomed());
     }
 
     void rubberBandZoomsAndScrollsInZoomModeOnly()
@@ -207,6 +228,18 @@ private Q_SLOTS:
         const QImage marked = chart.render(QSize(800, 300));
         const int x = int(std::lround(chart.mapping().xToPixel(500'000)));
         QCOMPARE(QColor(marked.pixel(x, int(plot.top()) + 3)), QColor(Qt::red));
+
+        // On a black background too, and the axis labels read on it.
+        chart.setBackground(Qt::black);
+        const QImage dark = chart.render(QSize(800, 300));
+        QCOMPARE(QColor(dark.pixel(x, int(plot.top()) + 3)), QColor(Qt::red));
+        QCOMPARE(QColor(dark.pixel(2, 2)), QColor(Qt::black));
+        int light = 0;
+        for (int y = int(plot.bottom()) + 2; y < 300; ++y) {
+            for (int px = 0; px < 800; ++px)
+                light += qGray(dark.pixel(px, y)) > 128 ? 1 : 0;
+        }
+        QVERIFY(light > 20);
     }
 };
 

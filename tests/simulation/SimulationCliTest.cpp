@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QtEndian>
 
+#include <cmath>
+
 using namespace tavilo::test;
 
 namespace {
@@ -32,9 +34,16 @@ TEST_F(SimulationCli, ExampleTrialTypeRunsToItsEnd)
                                QStringLiteral("--set"), QStringLiteral("Force=3,5"), QStringLiteral("--set"),
                                QStringLiteral("Seuil=1"), QStringLiteral("--sau"), path(QStringLiteral("sau"))});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    // "Fin après 2 s" asks for FINISH in the EVENT of Index 2001.
-    EXPECT_EQ(run.out, QStringLiteral("state=STOPPED\nindex=2001\nForce=3.5\nPosition=0\nConsigne=0\nBouton=0\n"
-                                      "Led=0\nForce_filtre=3.5\nDetection=1\n"));
+    // "Fin après 2 s" asks for FINISH in the EVENT of Index 2001. Consigne
+    // plays the example's stimulus, a 1 Hz sine of amplitude 5, back to
+    // about 0 after 2 s.
+    QStringList lines = run.out.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 10);
+    ASSERT_TRUE(lines[4].startsWith(QLatin1String("Consigne=")));
+    EXPECT_LT(std::abs(lines.takeAt(4).mid(9).toDouble()), 1e-9);
+    EXPECT_EQ(lines.join(QLatin1Char('\n')),
+              QStringLiteral("state=STOPPED\nindex=2001\nForce=3.5\nPosition=0\nBouton=0\n"
+                             "Led=0\nForce_filtre=3.5\nDetection=1\n"));
     EXPECT_EQ(QDir(path(QStringLiteral("sau"))).entryList(QDir::Files),
               (QStringList{QStringLiteral("Consigne.sau"), QStringLiteral("Detection.sau"),
                            QStringLiteral("Force_filtre.sau"), QStringLiteral("Led.sau")}));
@@ -43,7 +52,10 @@ TEST_F(SimulationCli, ExampleTrialTypeRunsToItsEnd)
     EXPECT_EQ(filtered.front(), 3.5f);
     EXPECT_EQ(filtered.back(), 3.5f);
     EXPECT_EQ(floats(readFile(path(QStringLiteral("sau/Detection.sau")))).count(1.0f), 2001);
-    EXPECT_EQ(floats(readFile(path(QStringLiteral("sau/Consigne.sau")))).count(0.0f), 2001);
+    const QList<float> consigne = floats(readFile(path(QStringLiteral("sau/Consigne.sau"))));
+    ASSERT_EQ(consigne.size(), 2001);
+    EXPECT_NEAR(consigne[250], 5.0f, 1e-5);
+    EXPECT_NEAR(consigne[750], -5.0f, 1e-5);
 }
 
 // A stimulus file beside the document, named relatively, played into an
@@ -138,6 +150,59 @@ TEST_F(SimulationCli, UnknownTrialType)
                                path(QStringLiteral("ST1.pas"))});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("\"Absente\""))) << run.err.toStdString();
+}
+
+// A generator plays a ramp from 0 to 2 into Force: the filtered copy follows
+// it sample for sample and the detection turns on past the threshold.
+TEST_F(SimulationCli, AGeneratedInputDrivesTheRun)
+{
+    QByteArray ramp;
+    QDataStream out(&ramp, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    for (int k = 0; k <= 2000; ++k)
+        out << k / 1000.0;
+    writeFile(QStringLiteral("rampe.sim"), ramp);
+
+    const CliRun run = runCli({QStringLiteral("simulate"), exampleDocument, QStringLiteral("Entrainement"),
+                               QStringLiteral("--generator"), QStringLiteral("Force=") + path(QStringLiteral("rampe.sim")),
+                               QStringLiteral("--set"), QStringLiteral("Seuil=1"), QStringLiteral("--sau"),
+                               path(QStringLiteral("sau"))});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\nForce=2\n"))) << run.out.toStdString();
+    const QList<float> filtered = floats(readFile(path(QStringLiteral("sau/Force_filtre.sau"))));
+    ASSERT_EQ(filtered.size(), 2001);
+    for (int k = 0; k <= 2000; ++k)
+        ASSERT_EQ(filtered[k], float(k / 1000.0)) << k;
+    const QList<float> detection = floats(readFile(path(QStringLiteral("sau/Detection.sau"))));
+    EXPECT_EQ(detection.indexOf(1.0f), 1001);
+    EXPECT_EQ(detection.count(1.0f), 1000);
+
+    // Only an input takes a generator; a broken file is refused.
+    const CliRun output = runCli({QStringLiteral("simulate"), exampleDocument, QStringLiteral("Entrainement"),
+                                  QStringLiteral("--generator"),
+                                  QStringLiteral("Force_filtre=") + path(QStringLiteral("rampe.sim"))});
+    EXPECT_EQ(output.status, 1);
+    EXPECT_TRUE(output.err.contains(QStringLiteral("\"Force_filtre\" n'est pas une entrée"))) << output.err.toStdString();
+    writeFile(QStringLiteral("coupe.sim"), ramp.left(20));
+    const CliRun broken = runCli({QStringLiteral("simulate"), exampleDocument, QStringLiteral("Entrainement"),
+                                  QStringLiteral("--generator"), QStringLiteral("Force=") + path(QStringLiteral("coupe.sim"))});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_TRUE(broken.err.contains(QStringLiteral("multiple de 8"))) << broken.err.toStdString();
+}
+
+TEST_F(SimulationCli, SimDumpPrintsTheCountThenEachSampleExactly)
+{
+    QByteArray samples;
+    QDataStream out(&samples, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << 1.5 << -0.1 << 1e300;
+    const CliRun run = runCli({QStringLiteral("sim-dump"), writeFile(QStringLiteral("trois.sim"), samples)});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("3\n1.5\n-0.1\n1e+300\n"));
+
+    const CliRun empty = runCli({QStringLiteral("sim-dump"), writeFile(QStringLiteral("vide.sim"), {})});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_TRUE(empty.err.contains(QStringLiteral("vide"))) << empty.err.toStdString();
 }
 
 } // namespace

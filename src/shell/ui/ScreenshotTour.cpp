@@ -33,6 +33,8 @@
 #include "shell/ui/PageArea.h"
 #include "shell/ui/UTavilo.h"
 #include "shell/ui/UserPrompts.h"
+#include "simulation/ui/SimulFrame.h"
+#include "simulation/ui/SimulationTour.h"
 #include "stimuli/ui/EditStimulusFunction.h"
 #include "stimuli/ui/ShapeDialog.h"
 #include "stimuli/ui/StimuliForm.h"
@@ -347,6 +349,13 @@ void runScreenshotTour(TTaviForm &form, const QString &directory)
                 }
             }
             save(&form, directory, QLatin1String(page.name));
+            if (page.page == PageArea::SimulationPage) {
+                if (auto *simulation = form.findChild<simulation::SimulFrame *>()) {
+                    simulation::saveSimulationScreens(*simulation, [&](QWidget *window, const QString &name) {
+                        save(window, directory, name);
+                    });
+                }
+            }
         }
         saveStimulusEditor(form, directory);
         saveExecutionOptionsDialogs(&form, directory);

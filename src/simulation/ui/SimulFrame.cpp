@@ -5,12 +5,17 @@
 #include "platform/Paths.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
+#include "shell/RandomGenerator.h"
 #include "shell/ui/UserPrompts.h"
 #include "simulation/ModelAccess.h"
 #include "simulation/SimulationHost.h"
 #include "simulation/SimulationSource.h"
+#include "simulation/ui/ChannelGenerators.h"
+#include "simulation/ui/CurveColours.h"
 #include "simulation/ui/DecimalKeyFilter.h"
+#include "simulation/ui/GraphOptionsGroup.h"
 #include "simulation/ui/MessagePane.h"
+#include "simulation/ui/SimulGraphs.h"
 #include "simulation/ui/SourcePane.h"
 #include "simulation/ui/ValueGrid.h"
 
@@ -35,6 +40,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace tavilo::simulation {
 
 using namespace document;
@@ -53,6 +60,52 @@ enum LeftPage { ChannelsPage = 0, MessagesPage = 1 };
 bool documentOpen()
 {
     return shell::currentDocument().isOpen();
+}
+
+// A fresh channel table of the open document, as the simulation numbers it.
+std::optional<hardware::TInfoCanaux> channelTable()
+{
+    if (!documentOpen())
+        return std::nullopt;
+    const shell::Configuration &configuration = shell::programConfiguration();
+    try {
+        return simulationChannelTable(shell::currentDocument().root(), configuration.NbProcess,
+                                      configuration.NumProcess);
+    } catch (const Error &) {
+        return std::nullopt;
+    }
+}
+
+int documentFeg()
+{
+    return documentOpen() ? shell::currentDocument().root().EXPERIENCE().FEG() : 1;
+}
+
+// What an input channel's generator takes from its row, when it is an input.
+std::optional<ChannelGenerators::InputChannel> inputChannel(const QString &name)
+{
+    using hardware::TInfoCanaux;
+    const std::optional<TInfoCanaux> table = channelTable();
+    const int row = table ? table->indexOf(name) : -1;
+    if (row < 0 || table->cell(TInfoCanaux::Direction, row) != QLatin1String("in"))
+        return std::nullopt;
+    return ChannelGenerators::InputChannel{documentFeg(), table->cell(TInfoCanaux::Period, row).toInt(),
+                                           table->cell(TInfoCanaux::ValueType, row) != QLatin1String("float")};
+}
+
+// What a graph takes from the channel's row.
+SimulGraphs::Channel graphChannel(const hardware::TInfoCanaux &table, int row)
+{
+    using hardware::TInfoCanaux;
+    SimulGraphs::Channel channel;
+    channel.name = table.cell(TInfoCanaux::Name, row);
+    channel.wholeArray = table.cell(TInfoCanaux::ArrayFlag, row) == QLatin1String("1")
+                         && !channel.name.contains(QLatin1Char('['));
+    channel.feg = documentFeg();
+    channel.period = table.cell(TInfoCanaux::Period, row).toInt();
+    channel.dataIndex = table.cell(TInfoCanaux::DataIndex, row).toInt();
+    channel.arraySize = channel.wholeArray ? table.cell(TInfoCanaux::ArraySize, row).toInt() : 0;
+    return channel;
 }
 
 QString quoted(const QString &text)
@@ -99,6 +152,9 @@ SimulFrame::SimulFrame(QWidget *parent)
     , m_centre(new QSplitter(Qt::Vertical, this))
     , m_statePanel(new QLabel(QStringLiteral(" Etat : "), this))
     , m_timePanel(new QLabel(QStringLiteral("Temps : "), this))
+    , m_graphOptions(nullptr)
+    , m_graphs(new SimulGraphs(m_graphArea, this))
+    , m_generators(new ChannelGenerators(m_channels, inputChannel, this))
 {
     setObjectName(QStringLiteral("SimulFrame"));
     auto *tools = new QToolBar(this);
@@ -146,7 +202,6 @@ SimulFrame::SimulFrame(QWidget *parent)
     // Right: the graph area and, on demand, the source.
     m_graphArea->setObjectName(QStringLiteral("GraphScrollBox"));
     m_graphArea->setWidgetResizable(true);
-    m_graphArea->setWidget(new QWidget(m_graphArea));
     m_centre->addWidget(m_graphArea);
     m_centre->addWidget(m_source);
     m_centre->setStretchFactor(0, 1);
@@ -180,7 +235,8 @@ SimulFrame::SimulFrame(QWidget *parent)
     connect(m_sourceButton, &QToolButton::clicked, this, &SimulFrame::toggleSource);
     connect(m_tabSet, &QTabBar::currentChanged, m_leftPages, &QStackedWidget::setCurrentIndex);
     connect(m_trialTypes, &QComboBox::currentTextChanged, m_trialTypes, &QComboBox::setToolTip);
-    connect(m_channels, &QListWidget::itemChanged, this, &SimulFrame::applyWatchedChannels);
+    connect(m_channels, &QListWidget::itemChanged, this, &SimulFrame::channelTicked);
+    connect(m_graphOptions, &GraphOptionsGroup::optionsChanged, m_graphs, &SimulGraphs::setOptions);
     connect(m_values, &ValueGrid::valueConfirmed, this, [this](const QString &name, double value) {
         if (m_runner)
             m_runner->setInputValue(name, value);
@@ -216,8 +272,18 @@ QWidget *SimulFrame::buildOptionsTab()
     auto *form = new QFormLayout(group);
     form->addRow(QStringLiteral("Taille de la fenêtre de visualisation"), m_windowField);
     form->addRow(QStringLiteral("Mettre à jour l'affichage après"), m_periodField);
+
+    using Check = GraphOptionsGroup::Check;
+    m_graphOptions = new GraphOptionsGroup(QStringLiteral(" Options des graphes "),
+                                           {{{Check::XAxis, QStringLiteral("Afficher les axes des Abscisses")},
+                                             {Check::YAxis, QStringLiteral("Afficher les axes des Ordonnées")},
+                                             {Check::Grid, QStringLiteral("Afficher les Grilles")},
+                                             {Check::Stairs, QStringLiteral("Courbes en escalier")}},
+                                            QStringLiteral("Afficher les points ")},
+                                           GraphOptions(), page);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(group);
+    layout->addWidget(m_graphOptions);
     layout->addStretch();
     return page;
 }
@@ -240,6 +306,8 @@ void SimulFrame::programClosing()
 void SimulFrame::clearPage()
 {
     stopRunner();
+    m_graphs->removeAll();
+    m_generators->removeAll();
     m_values->clearRows();
     m_trialTypes->clear();
     m_trialTypes->setToolTip(QString());
@@ -286,10 +354,17 @@ void SimulFrame::refreshFromDocument()
             }
         }
         for (int i = m_channels->count() - 1; i >= 0; --i) {
-            if (!names.contains(m_channels->item(i)->text()))
+            const QString name = m_channels->item(i)->text();
+            if (!names.contains(name)) {
+                m_graphs->hide(name);
                 delete m_channels->takeItem(i);
+            } else {
+                const int row = table.indexOf(name);
+                m_graphs->retime(name, root.EXPERIENCE().FEG(), table.cell(hardware::TInfoCanaux::Period, row).toInt());
+            }
         }
     }
+    m_generators->refresh();
     m_values->syncWithTable(table);
     m_values->validateCurrent();
 }
@@ -394,11 +469,15 @@ void SimulFrame::startRunner(const SimulationFiles &files)
     runner->setFaultHandler([this](const SegmentFault &fault) { return reportFault(fault); });
     connect(runner.get(), &SimulationRunner::advanced, this, &SimulFrame::showProgress);
     connect(runner.get(), &SimulationRunner::paused, this, [this] {
+        m_graphs->bringUpToDate();
         copyFinalValues();
         showProgress();
     });
     connect(runner.get(), &SimulationRunner::ended, this, &SimulFrame::terminated);
     m_runner = std::move(runner);
+    m_graphs->clear();
+    m_graphs->attach(m_runner.get());
+    m_generators->attach(m_runner.get());
     applyWatchedChannels();
     setStatus(QStringLiteral(" Etat : prêt"), QStringLiteral("Temps : 0.0"));
     m_run->setEnabled(true);
@@ -420,6 +499,7 @@ void SimulFrame::toggleRun()
     if (!m_runner->hasStepped() && m_runner->loopState() == 0) {
         m_windowWidth = platform::parseReal(m_windowField->text()).value_or(0.0);
         m_displayPeriod = platform::parseReal(m_periodField->text()).value_or(0.0);
+        m_graphs->setup(m_displayPeriod, m_windowWidth);
         Q_EMIT runStarting();
     }
     setRunGlyph(true);
@@ -437,6 +517,10 @@ void SimulFrame::terminated()
 {
     if (!m_runner)
         return;
+    // Whatever ended the run, every point it took is shown.
+    m_graphs->bringUpToDate();
+    m_graphs->attach(nullptr);
+    m_generators->attach(nullptr);
     copyFinalValues();
     const bool releaseFailed = m_runner->releaseFailed();
     // The runner is in the middle of emitting: it goes once that is over.
@@ -488,6 +572,21 @@ void SimulFrame::applyWatchedChannels()
             checked << m_channels->item(i)->text();
     }
     m_runner->setWatchedChannels(checked);
+}
+
+void SimulFrame::channelTicked(QListWidgetItem *item)
+{
+    const QString name = item->text();
+    const bool ticked = item->checkState() == Qt::Checked;
+    if (ticked && !m_graphs->has(name)) {
+        const std::optional<hardware::TInfoCanaux> table = channelTable();
+        const int row = table ? table->indexOf(name) : -1;
+        if (row >= 0)
+            m_graphs->show(graphChannel(*table, row), drawCurveColour(shell::programRandom()));
+    } else if (!ticked && m_graphs->has(name)) {
+        m_graphs->hide(name);
+    }
+    applyWatchedChannels();
 }
 
 void SimulFrame::toggleSource()

@@ -20,17 +20,23 @@ class QTabBar;
 class QTabWidget;
 class QToolButton;
 
+class QListWidgetItem;
+
 namespace tavilo::simulation {
 
+class ChannelGenerators;
+class GraphOptionsGroup;
 class MessagePane;
+class SimulGraphs;
 class SourcePane;
 class ValueGrid;
 
 // "Simulation (F5)": tries a trial type on the workstation. "Reinitialiser"
 // generates and compiles its simulation library and loads it in a runner;
 // "Lancer la Simulation" runs and pauses it, "Arreter la Simulation" ends
-// it. The inputs take the values confirmed in the value grid, which shows
-// the final values when the run stops or pauses.
+// it. The inputs take the values confirmed in the value grid, or the signal
+// of their generator; the value grid shows the final values when the run
+// stops or pauses. Ticked channels are drawn as the run goes (SimulGraphs).
 class SimulFrame : public QWidget, public shell::DocumentPage
 {
     Q_OBJECT
@@ -75,6 +81,7 @@ private:
     void toggleSource();
     void reloadSource();
     void applyWatchedChannels();
+    void channelTicked(QListWidgetItem *item);
     FaultDecision reportFault(const SegmentFault &fault);
     void setStatus(const QString &state, const QString &time);
     void setRunGlyph(bool pause);
@@ -97,6 +104,9 @@ private:
     QSplitter *m_centre;
     QLabel *m_statePanel;
     QLabel *m_timePanel;
+    GraphOptionsGroup *m_graphOptions;
+    SimulGraphs *m_graphs;
+    ChannelGenerators *m_generators;
 
     std::unique_ptr<SimulationRunner> m_runner;
     double m_windowWidth = 1.0;

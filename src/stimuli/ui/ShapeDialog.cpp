@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -324,6 +325,32 @@ void TShapeDialog::showBipLength()
         return;
     }
     m_bip->setText(m_plan->bipCaption(m_bipSlider->value()));
+}
+
+QList<QAction *> addShapeActions(QMenu *menu, TShapeDialog *dialog)
+{
+    const struct
+    {
+        const char *caption;
+        const char *name;
+        Shape shape;
+    } items[] = {
+        {"Appliquer \"Constante\"", "ApplCsteAction", Shape::Constante},
+        {"Appliquer  \"Rampe\"", "ApplRampeAction", Shape::Rampe},
+        {"Appliquer \"Sinus\"", "ApplSinusAction", Shape::Sinus},
+        {"Appliquer \"Niveau\"", "ApplNivAction", Shape::Niveau},
+        {"Appliquer \"Signal Carre\"", "ApplSigCarAction", Shape::Carre},
+        {"Appliquer \"Signal Carre Module\"", "ApplSigCarModAction", Shape::CarreModule},
+    };
+    QList<QAction *> actions;
+    for (const auto &item : items) {
+        const Shape shape = item.shape;
+        QAction *action = menu->addAction(QString::fromUtf8(item.caption), dialog,
+                                          [dialog, shape] { dialog->showPage(shape); });
+        action->setObjectName(QLatin1String(item.name));
+        actions << action;
+    }
+    return actions;
 }
 
 } // namespace tavilo::stimuli

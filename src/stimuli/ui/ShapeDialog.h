@@ -9,11 +9,13 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QSlider;
 class QTabWidget;
 
@@ -80,5 +82,10 @@ private:
     QLabel *m_bip = nullptr;
     std::optional<ModulatedSquarePlan> m_plan;
 };
+
+// The six shape actions ("Appliquer \"Constante\"", ApplCsteAction, ...
+// "Appliquer \"Signal Carre Module\"", ApplSigCarModAction), in shape order,
+// added to `menu`; each shows its page of `dialog`.
+QList<QAction *> addShapeActions(QMenu *menu, TShapeDialog *dialog);
 
 } // namespace tavilo::stimuli

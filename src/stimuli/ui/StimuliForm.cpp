@@ -141,26 +141,7 @@ void TStimuliForm::buildMenus()
     file->addAction(QStringLiteral("Quitter"), this, &QWidget::close);
 
     QMenu *shapes = bar->addMenu(QStringLiteral("Stimuli"));
-    const struct
-    {
-        const char *caption;
-        const char *name;
-        Shape shape;
-    } items[] = {
-        {"Appliquer \"Constante\"", "ApplCsteAction", Shape::Constante},
-        {"Appliquer  \"Rampe\"", "ApplRampeAction", Shape::Rampe},
-        {"Appliquer \"Sinus\"", "ApplSinusAction", Shape::Sinus},
-        {"Appliquer \"Niveau\"", "ApplNivAction", Shape::Niveau},
-        {"Appliquer \"Signal Carre\"", "ApplSigCarAction", Shape::Carre},
-        {"Appliquer \"Signal Carre Module\"", "ApplSigCarModAction", Shape::CarreModule},
-    };
-    for (const auto &item : items) {
-        const Shape shape = item.shape;
-        QAction *action = shapes->addAction(QString::fromUtf8(item.caption), this,
-                                            [this, shape] { m_shapeDialog->showPage(shape); });
-        action->setObjectName(QLatin1String(item.name));
-        m_shapeActions << action;
-    }
+    m_shapeActions = addShapeActions(shapes, m_shapeDialog);
     layout()->setMenuBar(bar);
 }
 
