@@ -65,7 +65,9 @@ TEST_F(MonitorCli, RefusesWhatItCannotRun)
         {{QStringLiteral("--vite")}, {}, 2, "usage"},
         {{}, {QStringLiteral("ADBasic.Peripherique=ADwin")}, 1, "Périphérique d'acquisition inconnu : \"ADwin\""},
         {{}, {QStringLiteral("TAVI2.EnReseau=1"), QStringLiteral("TAVI2.Port=mille")}, 1,
-         "Port du serveur de verrou invalide : \"mille\""},
+         // The configuration refuses the value and keeps the default port,
+         // where no lock server answers.
+         "la valeur \"mille\" de Port (section TAVI2) n'est pas un nombre entier"},
     };
     for (const Case &c : cases) {
         const auto run = runCli(QStringList{QStringLiteral("monitor"), exampleDocument} + c.arguments, c.settings);

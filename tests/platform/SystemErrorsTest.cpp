@@ -47,7 +47,7 @@ TEST(SystemErrors, FileMessagesCarryTheFrenchReason)
     };
     const QString read = messageOf([&] { readFileBytes(missing); });
     EXPECT_TRUE(read.startsWith(QStringLiteral("Impossible de lire"))) << read.toStdString();
-    EXPECT_TRUE(read.contains(QStringLiteral("Fichier ou dossier introuvable"))) << read.toStdString();
+    EXPECT_TRUE(read.contains(QStringLiteral("dossier ou fichier introuvable"))) << read.toStdString();
 
     const QString written = messageOf([&] { writeFileBytes(missing, "x"); });
     EXPECT_TRUE(written.startsWith(QStringLiteral("Impossible d'enregistrer"))) << written.toStdString();

@@ -10,6 +10,7 @@
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 #include "shell/RandomGenerator.h"
+#include "shell/ui/WrappingRow.h"
 #include "shell/ui/CommandGuard.h"
 #include "shell/ui/DocumentCommands.h"
 #include "shell/ui/FadeIn.h"
@@ -27,7 +28,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -74,6 +74,7 @@ TExecFrame::TExecFrame(QWidget *parent)
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
     title->setFont(titleFont);
+    title->setWordWrap(true);
 
     auto *messages = new QGroupBox(QStringLiteral(" Messages de génération et compilations "), this);
     auto *messagesLayout = new QVBoxLayout(messages);
@@ -81,11 +82,11 @@ TExecFrame::TExecFrame(QWidget *parent)
     auto *sources = new QGroupBox(QStringLiteral(" Fichiers sources et binaires "), this);
     auto *sourcesLayout = new QVBoxLayout(sources);
     sourcesLayout->addWidget(m_sources);
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(messages);
-    splitter->addWidget(sources);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
+    // Side by side when the page is wide enough, the sources below otherwise:
+    // nothing is cut off on a small screen.
+    auto *splitter = new shell::WrappingRow(this);
+    splitter->addWidget(messages, 3);
+    splitter->addWidget(sources, 1);
 
     auto *right = new QVBoxLayout;
     right->addWidget(title);

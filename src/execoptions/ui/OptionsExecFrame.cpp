@@ -7,6 +7,7 @@
 #include "hardware/ChannelTable.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
+#include "shell/ui/WrappingRow.h"
 #include "shell/ui/CommandGuard.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/ProgramEvents.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScopedValueRollback>
-#include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,10 +79,11 @@ OptionsExecFrame::OptionsExecFrame(QWidget *parent)
     help->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     help->setAutoRaise(true);
     help->setToolTip(QStringLiteral("Aide"));
+    // The heading wraps rather than widening the page on a small screen.
+    heading->setWordWrap(true);
     auto *headingRow = new QHBoxLayout;
-    headingRow->addWidget(heading);
+    headingRow->addWidget(heading, 1);
     headingRow->addWidget(help);
-    headingRow->addStretch();
 
     m_trialTypes->setMinimumContentsLength(20);
     auto *selectorRow = new QHBoxLayout;
@@ -111,11 +112,11 @@ OptionsExecFrame::OptionsExecFrame(QWidget *parent)
     leftLayout->addWidget(m_channels, 1);
     leftLayout->addWidget(m_naming);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(left);
-    splitter->addWidget(m_graphs);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    // Side by side when the page is wide enough, the graphs below otherwise:
+    // nothing is cut off on a small screen.
+    auto *splitter = new shell::WrappingRow(this);
+    splitter->addWidget(left, 2);
+    splitter->addWidget(m_graphs, 3);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
