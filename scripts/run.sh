@@ -27,5 +27,9 @@ if [ ! -f "$example" ]; then
     cp resources/Exemples/Reaction.tvl "$example"
     echo "run: example copied to $example"
 fi
+# The example's stimulus files lie beside it.
+for data in resources/Exemples/*.dat; do
+    [ -f "$manips/Exemples/$(basename "$data")" ] || cp "$data" "$manips/Exemples/"
+done
 
 exec ./build/bin/Tavilo2 "$example" "$@"

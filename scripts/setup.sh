@@ -10,6 +10,7 @@ qt6-qpa-plugins libgl1-mesa-dev
 qt6-translations-l10n
 libpugixml-dev libxslt1-dev libxml2-dev
 libgtest-dev libgmock-dev libbenchmark-dev
+clang-14 libclang-rt-14-dev
 fpc
 xvfb xauth
 fonts-dejavu-core

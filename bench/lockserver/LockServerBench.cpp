@@ -3,12 +3,11 @@
 // The server runs as in the program, its display reports crossing queued to a
 // thread with an event loop that stands in for the window.
 
+#include "common/RunningLockServer.h"
+
 #include "calibration/LockClient.h"
-#include "lockserver/ServerThread.h"
-#include "lockserver/proto/LockProtocol.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -21,70 +20,13 @@
 namespace {
 
 using tavilo::calibration::LockClient;
-using tavilo::lockserver::Lamp;
-using tavilo::lockserver::TServerThread;
-namespace proto = tavilo::lockserver::proto;
 
 const QString Loopback = QStringLiteral("127.0.0.1");
-
-// Receives what the window would receive, and counts it.
-class DisplayStandIn : public QObject
-{
-public:
-    std::atomic<long> events{0};
-};
-
-class RunningServer
-{
-public:
-    RunningServer()
-    {
-        m_display.moveToThread(&m_displayThread);
-        m_displayThread.start();
-        for (int attempt = 0; attempt < 64 && !m_listening; ++attempt) {
-            m_wirePort = quint16(33000 + (QCoreApplication::applicationPid() * 13 + attempt) % 8000);
-            m_server = std::make_unique<TServerThread>(0x7f000001, proto::storedPortField(m_wirePort));
-            std::atomic<int> outcome{0};
-            QObject::connect(m_server.get(), &TServerThread::listening, [&outcome] { outcome = 1; });
-            QObject::connect(m_server.get(), &TServerThread::failed, [&outcome] { outcome = 2; });
-            const auto count = [this] { ++m_display.events; };
-            QObject::connect(m_server.get(), &TServerThread::lineCreated, &m_display, count, Qt::QueuedConnection);
-            QObject::connect(m_server.get(), &TServerThread::lampChanged, &m_display, count, Qt::QueuedConnection);
-            QObject::connect(m_server.get(), &TServerThread::lineRemoved, &m_display, count, Qt::QueuedConnection);
-            m_server->start(QThread::TimeCriticalPriority);
-            while (outcome == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            m_listening = outcome == 1;
-            if (!m_listening)
-                m_server->wait();
-        }
-    }
-
-    ~RunningServer()
-    {
-        if (m_server) {
-            m_server->abandon();
-            m_server->wait();
-        }
-        m_displayThread.quit();
-        m_displayThread.wait();
-    }
-
-    bool isListening() const { return m_listening; }
-    quint16 configuredPort() const { return proto::storedPortField(m_wirePort); }
-
-private:
-    QThread m_displayThread;
-    DisplayStandIn m_display;
-    std::unique_ptr<TServerThread> m_server;
-    quint16 m_wirePort = 0;
-    bool m_listening = false;
-};
 
 // One workstation: 'L' granted then 'E', over and over.
 void BM_LockRoundTrips_OneClient(benchmark::State &state)
 {
-    RunningServer server;
+    tavilo::bench::RunningLockServer server;
     if (!server.isListening()) {
         state.SkipWithError("no free port for the server");
         return;
@@ -112,7 +54,7 @@ void BM_LockRoundTrips_EightClients(benchmark::State &state)
 {
     constexpr int Clients = 8;
     constexpr int CyclesPerClient = 250;
-    RunningServer server;
+    tavilo::bench::RunningLockServer server;
     if (!server.isListening()) {
         state.SkipWithError("no free port for the server");
         return;
@@ -161,7 +103,7 @@ double processCpuSeconds()
 // whole process used, as a share of one core (target: under 1 %).
 void BM_ServerIdleCpu(benchmark::State &state)
 {
-    RunningServer server;
+    tavilo::bench::RunningLockServer server;
     if (!server.isListening()) {
         state.SkipWithError("no free port for the server");
         return;

@@ -36,8 +36,18 @@ int check(const QStringList &arguments, Io &io)
     }
     const CheckReport report = checkDocument(protocol->root());
     io.out << countsLine(report.counts) << '\n';
-    for (const DocumentError &error : report.errors)
+    // The errors of one place follow each other: the place is printed once,
+    // with its first error, and its other errors below it. A deeply nested
+    // document would otherwise print its long places over and over.
+    const QString *place = nullptr;
+    for (const DocumentError &error : report.errors) {
+        if (place && !error.path().isEmpty() && error.path() == *place) {
+            io.out << "    " << error.message() << '\n';
+            continue;
+        }
         io.out << error.located() << '\n';
+        place = &error.path();
+    }
     return report.errors.isEmpty() ? 0 : 1;
 }
 

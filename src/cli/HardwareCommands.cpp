@@ -8,6 +8,7 @@
 #include "edits/ChannelRenaming.h"
 #include "edits/SerialPortEdits.h"
 #include "hardware/ChannelOperations.h"
+#include "hardware/ChannelRules.h"
 #include "hardware/ChannelTable.h"
 #include "hardware/GeneralFrequency.h"
 #include "hardware/SerialPortOperations.h"
@@ -161,6 +162,10 @@ int renameChannel(const QStringList &arguments, Io &io)
     const QString &oldName = positional[1];
     const QString &newName = positional[2];
 
+    // The names the channel dialog would let the user type, and no other:
+    // the name becomes an identifier of the generated code.
+    if (!newName.isEmpty())
+        hardware::checkChannelName(newName);
     const auto protocol = loadDocument(positional[0]);
     const TXMLROOTType root = protocol->root();
     if (deviceType.isEmpty()) {

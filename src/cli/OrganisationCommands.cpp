@@ -101,10 +101,15 @@ int importOrg(const QStringList &arguments, Io &io)
     if (arguments.size() != 3)
         return usageError(*findCommand(QStringLiteral("import-org")), io);
     const auto protocol = loadDocument(arguments[0]);
-    // The page passes over a missing file silently; a script is better told.
+    // The page passes over a missing file, or one without an organisation,
+    // silently; a script is better told, and nothing is written.
     if (!QFileInfo(arguments[1]).isFile())
         throw Error(QStringLiteral("Le fichier \"%1\" n'existe pas").arg(arguments[1]));
-    importOrganisation(protocol->root(), arguments[1]);
+    if (!importOrganisation(protocol->root(), arguments[1])) {
+        throw Error(QStringLiteral("Le fichier \"%1\" ne contient aucune organisation : sa première section "
+                                   "doit être [SESSION1]")
+                        .arg(arguments[1]));
+    }
     protocol->saveAs(arguments[2]);
     return 0;
 }
@@ -159,7 +164,11 @@ int distribute(const QStringList &arguments, Io &io)
             order = PacketOrder::Random;
         else
             throw unknownMode(mode);
-        distributeByPackets(session, types, options["--packets"], order, *random);
+        if (!distributeByPackets(session, types, options["--packets"], order, *random)) {
+            throw Error(QStringLiteral("La taille des paquets doit être un nombre entier strictement positif, "
+                                       "pas \"%1\"")
+                            .arg(options["--packets"]));
+        }
     }
 
     protocol->saveAs(parsed->positional[1]);

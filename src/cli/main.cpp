@@ -78,8 +78,16 @@ int main(int argc, char *argv[])
 
     shell::programConfiguration() =
         shell::loadConfiguration(configPath, shell::defaultBaseDirectory(), overrides);
-    if (!shell::programConfiguration().loadWarning.isEmpty())
-        err << "tavilo-cli : " << shell::programConfiguration().loadWarning << '\n';
+    const shell::Configuration &configuration = shell::programConfiguration();
+    // A script must not run on settings other than those it was given.
+    if (!configuration.loadError.isEmpty()) {
+        err << "tavilo-cli : configuration illisible, rien n'est fait : " << configuration.loadError << '\n';
+        return 2;
+    }
+    if (!configuration.loadWarning.isEmpty()) {
+        for (const QString &line : configuration.loadWarning.split(u'\n'))
+            err << "tavilo-cli : " << line << '\n';
+    }
 
     try {
         return command->run(arguments, io);

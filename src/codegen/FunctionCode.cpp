@@ -227,6 +227,8 @@ void ExpandFunctionCode(document::TXMLFONCTIONType element, qint64 functionNumbe
             appendIceTransferCode(element, function, table, settings.systemType, code.adbasic);
     }
 
+    code.adbasic.requireWritable(function.label());
+    code.pascal.requireWritable(function.label());
     element.ensureCodeVariants();
     code.adbasic.writeTo(element.ADBASIC());
     code.pascal.writeTo(element.PASCAL());

@@ -16,6 +16,22 @@ void SectionLines::writeTo(TXMLCodeVariantType variant) const
     }
 }
 
+void SectionLines::requireWritable(const QString &owner) const
+{
+    for (const QStringList &lines : m_lines) {
+        for (const QString &line : lines) {
+            const qsizetype bad = document::firstNonXmlCharacter(line);
+            if (bad < 0)
+                continue;
+            throw Error(QStringLiteral("Le code de %1 contient le caractère U+%2, qu'un document ne peut pas "
+                                       "contenir : vérifiez son fichier de description (ligne \"%3\").")
+                            .arg(owner)
+                            .arg(uint(line[bad].unicode()), 4, 16, QChar(u'0'))
+                            .arg(QString(line).replace(line[bad], u'?')));
+        }
+    }
+}
+
 namespace {
 
 QString optionalText(const XmlNode &node, const char *name)

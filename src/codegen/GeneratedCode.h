@@ -23,6 +23,11 @@ public:
     // Replaces the variant's eight sections by these lines.
     void writeTo(document::TXMLCodeVariantType variant) const;
 
+    // Throws Error, naming `owner`, for a line that a document cannot hold
+    // (a control character read from a description file): checked before
+    // anything is written, so that a failed expansion writes nothing.
+    void requireWritable(const QString &owner) const;
+
 private:
     std::array<QStringList, document::CodeSectionCount> m_lines;
 };

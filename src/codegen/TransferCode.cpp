@@ -6,6 +6,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tavilo::codegen {
@@ -121,7 +122,9 @@ void pruneTrialTypeToTransfers(const TXMLFONCTIONType &function)
         }
         for (const auto &curve : dropped)
             curves.Remove(curve);
-        if (curves.isEmpty())
+        // Only a graph this clean-up emptied goes: one the user has just
+        // created or duplicated waits for its first curve.
+        if (!dropped.isEmpty() && curves.isEmpty())
             emptyGraphs << graph;
     }
     for (const auto &graph : emptyGraphs)
@@ -131,8 +134,15 @@ void pruneTrialTypeToTransfers(const TXMLFONCTIONType &function)
 void appendIceTransferCode(const TXMLFONCTIONType &element, const FunctionBindings &function,
                            const TInfoCanaux &table, const QString &systemType, SectionLines &adbasic)
 {
+    // Q, the parameter's text as written ("01" stays "01"), names the
+    // counter and the port of the send calls; q, its number, the FIFO of the
+    // terminator. Q is part of an identifier: digits only.
     const QString firstParameter = function.parameters.value(0);
-    const std::optional<int> port = platform::parseInt(QStringView(firstParameter));
+    const bool digitsOnly = !firstParameter.isEmpty()
+                            && std::all_of(firstParameter.begin(), firstParameter.end(),
+                                           [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const std::optional<int> port =
+        digitsOnly ? platform::parseInt(QStringView(firstParameter)) : std::nullopt;
     if (!port) {
         throw Error(QStringLiteral("Le premier paramètre de %1 doit être le numéro du port série de "
                                    "l'unité ICE, pas \"%2\".")
@@ -155,6 +165,7 @@ void appendIceTransferCode(const TXMLFONCTIONType &element, const FunctionBindin
                         .arg(*port)
                         .arg(function.label()));
     }
+    const QString &Q = firstParameter;
     const QString q = QString::number(*port);
     const QString c = QString::number(
         hardware::channelPeriod(root.EXPERIENCE().FEG(), icePort->FREQUENCE(), icePort->NOM()));
@@ -179,11 +190,11 @@ void appendIceTransferCode(const TXMLFONCTIONType &element, const FunctionBindin
         if (n.isEmpty())
             continue;
         const int row = requireOutputRow(table, function, o);
-        sends << QStringLiteral("   Call_ConvIEEE754SendICE(") + q + QLatin1Char(',')
+        sends << QStringLiteral("   Call_ConvIEEE754SendICE(") + Q + QLatin1Char(',')
                      + table.cell(TInfoCanaux::DataIndex, row) + QLatin1Char(',') + n + QLatin1Char(')');
     }
 
-    const QString counter = QStringLiteral("Envoie_PC_Ice_") + q;
+    const QString counter = QStringLiteral("Envoie_PC_Ice_") + Q;
     adbasic[CodeSection::VAR] << QStringLiteral("REM ******** Variables pour cadence transfert vers PC Ice : ")
                               << QStringLiteral("DIM ") + counter + QStringLiteral(" AS SHORT");
     adbasic[CodeSection::LOWINIT] << counter + QStringLiteral(" = ") + c;

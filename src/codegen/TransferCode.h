@@ -14,7 +14,9 @@ void appendTransferCode(const FunctionBindings &function, const hardware::TInfoC
 
 // Recording, display and graphs can only use channels that the trial type
 // transfers or plays from a stimulus: everything else is removed from the
-// trial type holding `function` (nothing happens outside a trial type).
+// trial type holding `function` (nothing happens outside a trial type). A
+// graph goes only when this removed its last curve; a graph that had no
+// curve yet is the user's and stays.
 void pruneTrialTypeToTransfers(const document::TXMLFONCTIONType &function);
 
 // The ADbasic code of a "Transfert_Ice" function: its outputs are sent, at

@@ -1,5 +1,7 @@
 #include "document/ProtocolDocument.h"
 
+#include "document/XmlOutput.h"
+#include "document/XmlTextCheck.h"
 #include "platform/FileError.h"
 #include "platform/SystemErrors.h"
 #include "platform/TextFile.h"
@@ -23,49 +25,50 @@ QString nativePath(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// The encoding named by the XML declaration, if the text starts with one.
-QByteArray declaredEncoding(const QByteArray &text)
+bool isXmlBlank(char c)
 {
-    if (!text.startsWith("<?xml"))
-        return {};
-    const qsizetype end = text.indexOf("?>");
-    if (end < 0)
-        return {};
-    const QByteArray declaration = text.left(end);
-    const qsizetype key = declaration.indexOf("encoding");
-    if (key < 0)
-        return {};
-    qsizetype i = key + 8;
-    while (i < declaration.size() && (declaration[i] == ' ' || declaration[i] == '='))
-        ++i;
-    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
-        return {};
-    const char quote = declaration[i];
-    const qsizetype close = declaration.indexOf(quote, i + 1);
-    return close < 0 ? QByteArray() : declaration.mid(i + 1, close - i - 1);
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-struct TextPosition
+// The encoding named by the XML declaration, read as XML writes it: blanks
+// (spaces, tabs, line ends) may stand around "=" and between the
+// pseudo-attributes. Blank lines before the declaration are tolerated, as
+// other readers do. Empty when there is no declaration or no encoding in it.
+QByteArray declaredEncoding(QByteArrayView text)
 {
-    qsizetype line = 1;
-    qsizetype column = 1;
-};
-
-// Line and column (in characters) of a byte offset of a UTF-8 text.
-TextPosition positionOf(const QByteArray &utf8, qsizetype offset)
-{
-    TextPosition position;
-    offset = std::min(offset, utf8.size());
-    for (qsizetype i = 0; i < offset; ++i) {
-        const char c = utf8[i];
-        if (c == '\n') {
-            ++position.line;
-            position.column = 1;
-        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            ++position.column;
-        }
+    qsizetype i = 0;
+    while (i < text.size() && isXmlBlank(text[i]))
+        ++i;
+    if (!text.sliced(i).startsWith("<?xml") || i + 5 >= text.size() || !isXmlBlank(text[i + 5]))
+        return {};
+    i += 5;
+    const auto skipBlanks = [&] {
+        while (i < text.size() && isXmlBlank(text[i]))
+            ++i;
+    };
+    for (;;) {
+        skipBlanks();
+        const qsizetype nameStart = i;
+        while (i < text.size() && ((text[i] >= 'a' && text[i] <= 'z') || (text[i] >= 'A' && text[i] <= 'Z')))
+            ++i;
+        const QByteArrayView name = text.sliced(nameStart, i - nameStart);
+        skipBlanks();
+        if (name.isEmpty() || i >= text.size() || text[i] != '=')
+            return {};
+        ++i;
+        skipBlanks();
+        if (i >= text.size() || (text[i] != '"' && text[i] != '\''))
+            return {};
+        const char quote = text[i++];
+        const qsizetype valueStart = i;
+        while (i < text.size() && text[i] != quote && text[i] != '>')
+            ++i;
+        if (i >= text.size() || text[i] != quote)
+            return {};
+        if (name == "encoding")
+            return text.sliced(valueStart, i - valueStart).toByteArray();
+        ++i;
     }
-    return position;
 }
 
 QString parseStatusText(pugi::xml_parse_status status)
@@ -101,89 +104,6 @@ QString parseStatusText(pugi::xml_parse_status status)
     }
 }
 
-// Receives the UTF-8 text pugixml writes, piece by piece, and passes it on
-// in the document's encoding. A character the encoding cannot hold stops
-// the output (pugixml cannot be interrupted, so the rest is ignored and the
-// caller raises the error afterwards).
-class EncodingWriter : public pugi::xml_writer
-{
-public:
-    EncodingWriter(QIODevice &device, TextEncoding encoding)
-        : m_device(device)
-        , m_encoding(encoding)
-    {
-    }
-
-    void write(const void *data, size_t size) override
-    {
-        if (m_failed)
-            return;
-        const auto *bytes = static_cast<const char *>(data);
-        if (m_encoding == TextEncoding::Utf8) {
-            put(QByteArrayView(bytes, qsizetype(size)));
-            return;
-        }
-        QByteArray text = m_carry + QByteArray::fromRawData(bytes, qsizetype(size));
-        // A multi-byte character cut at the end of a piece waits for the next one.
-        const qsizetype complete = completeUtf8Length(text);
-        m_carry = text.mid(complete);
-        text.truncate(complete);
-        const platform::EncodeResult encoded = platform::fromUtf8(text, m_encoding);
-        if (encoded.unrepresentableAt >= 0) {
-            m_failed = true;
-            m_unrepresentable = encoded.unrepresentable;
-            m_failureLine = m_line + encoded.bytes.count('\n');
-            return;
-        }
-        put(encoded.bytes);
-    }
-
-    void finish() const
-    {
-        if (m_unrepresentable) {
-            throw DocumentError(
-                QStringLiteral("Le caractère « %1 » (U+%2) ne peut pas être enregistré dans l'encodage "
-                               "%3 déclaré par le document (ligne %4)")
-                    .arg(QString::fromUcs4(&m_unrepresentable, 1))
-                    .arg(uint(m_unrepresentable), 4, 16, QChar(u'0'))
-                    .arg(QString::fromLatin1(platform::encodingName(m_encoding)))
-                    .arg(m_failureLine));
-        }
-        if (m_failed)
-            throw platform::FileError(QStringLiteral("Erreur d'écriture : %1")
-                                          .arg(platform::frenchSystemError(m_device.errorString())));
-    }
-
-private:
-    void put(QByteArrayView bytes)
-    {
-        m_line += bytes.count('\n');
-        if (m_device.write(bytes.data(), bytes.size()) != bytes.size())
-            m_failed = true;
-    }
-
-    static qsizetype completeUtf8Length(const QByteArray &text)
-    {
-        const qsizetype size = text.size();
-        for (qsizetype back = 1; back <= 4 && back <= size; ++back) {
-            const auto byte = static_cast<unsigned char>(text[size - back]);
-            if ((byte & 0xC0) == 0x80)
-                continue; // a continuation byte: keep looking for the lead
-            const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-            return length > back ? size - back : size;
-        }
-        return size;
-    }
-
-    QIODevice &m_device;
-    TextEncoding m_encoding;
-    QByteArray m_carry;
-    qsizetype m_line = 1;
-    bool m_failed = false;
-    char32_t m_unrepresentable = 0;
-    qsizetype m_failureLine = 0;
-};
-
 } // namespace
 
 ProtocolDocument::ProtocolDocument()
@@ -212,18 +132,34 @@ void ProtocolDocument::load(const QString &path)
     } catch (const platform::FileError &error) {
         throw DocumentError(error.message());
     }
-    loadFromBytes(std::move(bytes), path);
+    // The only copy of a large file's text is parsed in place; should the
+    // parse fail, the file is read again to place the error.
+    parse(std::move(bytes), path, [&path] { return platform::readFileBytes(path); });
 }
 
 void ProtocolDocument::loadFromBytes(QByteArray bytes, const QString &fileName)
 {
-    const QString where = fileName.isEmpty() ? QStringLiteral("Le document")
-                                             : QStringLiteral("\"%1\"").arg(nativePath(fileName));
-    // The parse happens in place: owning the only copy of the text avoids a
-    // second one of the whole file.
-    QByteArray text = std::move(bytes);
-    const bool bom = text.startsWith(kBom);
-    if (bom)
+    const QByteArray original = bytes; // shared: the in-place parse works on its own copy
+    parse(std::move(bytes), fileName, [&original] { return original; });
+}
+
+namespace {
+
+struct PreparedText
+{
+    QByteArray utf8;
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool byteOrderMark = false;
+};
+
+// The text in UTF-8, by the encoding its declaration names.
+PreparedText prepareText(QByteArray bytes, const QString &where)
+{
+    PreparedText prepared;
+    prepared.utf8 = std::move(bytes);
+    QByteArray &text = prepared.utf8;
+    prepared.byteOrderMark = text.startsWith(kBom);
+    if (prepared.byteOrderMark)
         text.remove(0, 3);
 
     const QByteArray encodingName = declaredEncoding(text);
@@ -232,6 +168,7 @@ void ProtocolDocument::loadFromBytes(QByteArray bytes, const QString &fileName)
         throw DocumentError(QStringLiteral("%1 : encodage \"%2\" non pris en charge")
                                 .arg(where, QString::fromLatin1(encodingName)));
     }
+    prepared.encoding = *encoding;
     if (*encoding == TextEncoding::Utf8) {
         const qsizetype bad = platform::firstInvalidUtf8(text);
         if (bad >= 0) {
@@ -244,16 +181,42 @@ void ProtocolDocument::loadFromBytes(QByteArray bytes, const QString &fileName)
     } else {
         text = platform::toUtf8(text, *encoding);
     }
+    return prepared;
+}
+
+} // namespace
+
+void ProtocolDocument::parse(QByteArray bytes, const QString &fileName, const std::function<QByteArray()> &reread)
+{
+    const QString where = fileName.isEmpty() ? QStringLiteral("Le document")
+                                             : QStringLiteral("\"%1\"").arg(nativePath(fileName));
+    PreparedText prepared = prepareText(std::move(bytes), where);
+    QByteArray &text = prepared.utf8;
+    const auto notWellFormed = [&](const QByteArray &asRead, const QString &reason, qsizetype offset) {
+        const TextPosition at = positionOf(asRead, offset);
+        return DocumentError(QStringLiteral("%1 n'est pas un document XML bien formé : %2 (ligne %3, colonne %4)")
+                                 .arg(where, reason)
+                                 .arg(at.line)
+                                 .arg(at.column));
+    };
+    // Checked before the parse, which works in place and changes the text.
+    if (const XmlTextFault fault = findXmlTextFault(text))
+        throw notWellFormed(text, fault.reason, fault.offset);
 
     auto dom = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result result = dom->load_buffer_inplace(
         text.data(), size_t(text.size()), parseOptions(), pugi::encoding_utf8);
     if (!result) {
-        const TextPosition at = positionOf(text, qsizetype(result.offset));
-        throw DocumentError(QStringLiteral("%1 n'est pas un document XML bien formé : %2 (ligne %3, colonne %4)")
-                                .arg(where, parseStatusText(result.status))
-                                .arg(at.line)
-                                .arg(at.column));
+        // The parse has already expanded references and line ends before the
+        // place where it stopped: the position is counted in the text as it
+        // was read, so that it is that of the file.
+        QByteArray asRead;
+        try {
+            asRead = prepareText(reread(), where).utf8;
+        } catch (const tavilo::Error &) {
+            asRead = text; // the file changed meanwhile: the best there is
+        }
+        throw notWellFormed(asRead, parseStatusText(result.status), qsizetype(result.offset));
     }
     if (std::strcmp(dom->document_element().name(), TXMLROOTType::TagName) != 0) {
         throw DocumentError(
@@ -262,8 +225,8 @@ void ProtocolDocument::loadFromBytes(QByteArray bytes, const QString &fileName)
 
     m_dom = std::move(dom);
     m_buffer = std::move(text);
-    m_encoding = *encoding;
-    m_byteOrderMark = bom;
+    m_encoding = prepared.encoding;
+    m_byteOrderMark = prepared.byteOrderMark;
     m_fileName = fileName;
     m_state.modified = false;
 }
@@ -272,10 +235,9 @@ void ProtocolDocument::writeTo(QIODevice &device) const
 {
     if (m_byteOrderMark)
         device.write(kBom, 3);
-    EncodingWriter writer(device, m_encoding);
-    m_dom->save(writer, indent(), pugi::format_indent | pugi::format_no_declaration,
-                pugi::encoding_utf8);
-    writer.finish();
+    XmlOutput output(device, m_encoding);
+    m_dom->save(output, indent(), pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    output.finish();
 }
 
 QByteArray ProtocolDocument::serialize() const

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -28,12 +29,18 @@ public:
     ProtocolDocument &operator=(const ProtocolDocument &) = delete;
 
     // Throws DocumentError (file missing or unreadable, unsupported encoding,
-    // not well-formed XML with line and column, no ROOT element).
+    // not well-formed XML with the line and column of the file, a character
+    // reference or character that XML does not allow, a second root element,
+    // an attribute given twice, elements nested deeper than MaxNestingDepth,
+    // no ROOT element).
     void load(const QString &path);
     void loadFromBytes(QByteArray bytes, const QString &fileName = {});
 
-    // Throws (DocumentError for a character the encoding cannot hold,
-    // platform::FileError when the file cannot be written).
+    // Characters the declared encoding cannot hold are written as numeric
+    // character references in element text and attribute values. Throws
+    // (DocumentError for such a character in a name or a comment,
+    // platform::FileError naming the file and the cause when it cannot be
+    // written).
     void save();
     void saveAs(const QString &path);
 
@@ -65,8 +72,11 @@ public:
     static const char *indent() { return "  "; }
 
 private:
+    // `reread` gives the text again as it was read, to place a parse error.
+    void parse(QByteArray bytes, const QString &fileName, const std::function<QByteArray()> &reread);
+
+    QByteArray m_buffer; // the parsed text; the DOM points into it, so it outlives the DOM
     std::unique_ptr<pugi::xml_document> m_dom;
-    QByteArray m_buffer; // the parsed text; the DOM points into it
     mutable DomState m_state; // views obtained from a const document still mark it modified
     QString m_fileName;
     platform::TextEncoding m_encoding = platform::TextEncoding::Utf8;

@@ -1,7 +1,5 @@
 #include "document/XMLClasses.h"
 
-#include <QFile>
-
 #include <cstring>
 
 namespace tavilo::document {
@@ -270,19 +268,6 @@ void TXMLSESSIONSTypeList::RenameTrialType(const QString &oldName, const QString
 {
     for (TXMLSESSIONType session : *this)
         session.RenameTrialType(oldName, newName);
-}
-
-// ---------------------------------------------------------------- subjects
-
-void TXMLSUJETSTypeList::Delete(int index)
-{
-    const TXMLSUJETType subject = Items(index);
-    if (subject.hasAttribute("PARAMSFILEPATH")) {
-        const QString parameterFile = subject.PARAMSFILEPATH();
-        if (!parameterFile.isEmpty())
-            QFile::remove(parameterFile); // a failure is of no consequence here
-    }
-    XmlNodeList::Delete(index);
 }
 
 } // namespace tavilo::document

@@ -416,13 +416,12 @@ public:
 class TXMLSUJETSTypeList : public XmlNodeList<TXMLSUJETType>
 {
 public:
+    // Removing a subject touches the document only: its data directory and
+    // its parameter file are the business of the organisation's operations.
     TXMLSUJETSTypeList(pugi::xml_node parent, DomState *state)
         : XmlNodeList(parent, state, "SUJET")
     {
     }
-    // Removes the subject after deleting its parameter file from the disk (a
-    // failure to delete the file is ignored).
-    void Delete(int index);
 };
 
 // ------------------------------------------------------------- single elements

@@ -79,8 +79,42 @@ QUtf8StringView XmlNode::textAttrView(const char *name) const
     return QUtf8StringView(rawAttr(name));
 }
 
+qsizetype firstNonXmlCharacter(const QString &text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c < 0xD800)
+            continue;
+        if (c < 0x20) {
+            if (c != u'\t' && c != u'\n' && c != u'\r')
+                return i;
+        } else if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= size || !QChar::isLowSurrogate(text[i + 1].unicode()))
+                return i;
+            ++i;
+        } else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void XmlNode::requireXmlText(const char *name, const QString &value) const
+{
+    const qsizetype bad = firstNonXmlCharacter(value);
+    if (bad < 0)
+        return;
+    throw DocumentError(QStringLiteral("Le caractère U+%1 ne peut pas figurer dans un document XML : "
+                                       "le texte \"%2\" est refusé (noeud %3)")
+                            .arg(uint(value[bad].unicode()), 4, 16, QChar(u'0'))
+                            .arg(QString(value).replace(value[bad], u'?'), QString::fromUtf8(name)),
+                        path());
+}
+
 void XmlNode::setTextAttr(const char *name, const QString &value)
 {
+    requireXmlText(name, value);
     writableAttr(name).set_value(value.toUtf8().constData());
 }
 
@@ -125,6 +159,7 @@ QString XmlNode::childText(const char *name) const
 
 void XmlNode::setChildText(const char *name, const QString &value)
 {
+    requireXmlText(name, value);
     pugi::xml_node child = m_node.child(name);
     if (!child)
         child = m_node.append_child(name);

@@ -75,6 +75,11 @@ protected:
 
     [[noreturn]] void throwMissing(const char *name) const;
 
+    // A text that an XML document cannot hold (a control character other
+    // than tab and line ends) is refused before it reaches the DOM: saved, it
+    // would give a file that no XML reader accepts.
+    void requireXmlText(const char *name, const QString &value) const;
+
 private:
     // The attribute's text, or "Noeud "name" non trouvé".
     const char *rawAttr(const char *name) const;
@@ -90,6 +95,11 @@ protected:
 };
 
 QString missingNodeMessage(const QString &name);
+
+// The first UTF-16 unit of a text that an XML document cannot hold: a
+// control character other than tab, line feed and carriage return, U+FFFE,
+// U+FFFF or half of a surrogate pair. -1 when there is none.
+qsizetype firstNonXmlCharacter(const QString &text);
 
 } // namespace tavilo::document
 

@@ -1,6 +1,7 @@
 #include "edits/ChannelEdits.h"
 
 #include "codegen/DescriptionFile.h"
+#include "document/DocumentSnapshot.h"
 #include "document/XMLClasses.h"
 #include "edits/ChannelRenaming.h"
 #include "edits/TrialTypeSync.h"
@@ -62,14 +63,16 @@ template <class List, class Settings, class Extra>
 int appendChannel(const TXMLROOTType &root, List list, const Settings &settings,
                   const Configuration &configuration, Extra &&extra)
 {
-    const std::optional<TInfoCanaux> before = tableBeforeChange(root, configuration);
-    auto channel = list.Add();
-    write(channel, settings);
-    extra(channel);
-    channel.setTAILLETAMPON(DefaultBufferSize);
-    const int index = list.Count() - 1;
-    renameInTrialTypes(root, before, QString(), settings.name, configuration);
-    return index;
+    return allOrNothing(root, [&] {
+        const std::optional<TInfoCanaux> before = tableBeforeChange(root, configuration);
+        auto channel = list.Add();
+        write(channel, settings);
+        extra(channel);
+        channel.setTAILLETAMPON(DefaultBufferSize);
+        const int index = list.Count() - 1;
+        renameInTrialTypes(root, before, QString(), settings.name, configuration);
+        return index;
+    });
 }
 
 template <class List, class Settings>
@@ -83,11 +86,13 @@ template <class List, class Settings>
 void rewriteChannel(const TXMLROOTType &root, List list, int index, const Settings &settings,
                     const Configuration &configuration)
 {
-    auto channel = list.Items(index);
-    const QString oldName = channel.NOM();
-    const std::optional<TInfoCanaux> before = tableBeforeChange(root, configuration);
-    write(channel, settings);
-    renameInTrialTypes(root, before, oldName, settings.name, configuration);
+    allOrNothing(root, [&] {
+        auto channel = list.Items(index);
+        const QString oldName = channel.NOM();
+        const std::optional<TInfoCanaux> before = tableBeforeChange(root, configuration);
+        write(channel, settings);
+        renameInTrialTypes(root, before, oldName, settings.name, configuration);
+    });
 }
 
 template <class List>
@@ -98,9 +103,11 @@ DeletionResult removeChannel(const TXMLROOTType &root, List list, int index, Cha
     const QString name = channel.NOM();
     if (needsStimulusCheck(kind) && isDrivenByStimulus(root, name))
         return {false, stimulusUseMessages()};
-    const std::optional<TInfoCanaux> before = tableBeforeChange(root, configuration);
-    list.Delete(index);
-    renameInTrialTypes(root, before, name, QString(), configuration);
+    allOrNothing(root, [&] {
+        const std::optional<TInfoCanaux> before = tableBeforeChange(root, configuration);
+        list.Delete(index);
+        renameInTrialTypes(root, before, name, QString(), configuration);
+    });
     return {true, {}};
 }
 
@@ -208,17 +215,19 @@ void setDigitalFrequency(const TXMLROOTType &root, double frequency, const Confi
                                    "positive (%1 Hz).")
                         .arg(platform::formatReal(frequency)));
     }
-    root.CTRLESNUM().setFE(frequency);
-    const TInfoCanaux table = hardware::BuildChannelTable(root, configuration);
-    const codegen::ExpansionSettings settings = codegen::expansionSettings(configuration);
-    codegen::DescriptionCache cache;
-    QStringList names;
-    for (const TXMLENUMType c : root.ENUM())
-        names << c.NOM();
-    for (const TXMLSNUMType c : root.SNUM())
-        names << c.NOM();
-    for (const QString &name : names)
-        RenameChannel(root.ST(), name, name, table, settings, QString(), &cache);
+    allOrNothing(root, [&] {
+        root.CTRLESNUM().setFE(frequency);
+        const TInfoCanaux table = hardware::BuildChannelTable(root, configuration);
+        const codegen::ExpansionSettings settings = codegen::expansionSettings(configuration);
+        codegen::DescriptionCache cache;
+        QStringList names;
+        for (const TXMLENUMType c : root.ENUM())
+            names << c.NOM();
+        for (const TXMLSNUMType c : root.SNUM())
+            names << c.NOM();
+        for (const QString &name : names)
+            RenameChannel(root.ST(), name, name, table, settings, QString(), &cache);
+    });
 }
 
 } // namespace tavilo::edits

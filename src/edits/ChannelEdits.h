@@ -24,8 +24,9 @@ namespace tavilo::edits {
 //   and the channel is renamed in every trial type (RenameChannel), which
 //   rewrites the bindings and expands the code again. The process, the
 //   description directory and the system type are those of `configuration`.
-// A failure of that last step (a code expansion error) reaches the caller as
-// an exception; the channel change itself stays written.
+// Each operation is all-or-nothing: when the last step fails (a code
+// expansion error in any trial type), the exception reaches the caller and
+// the document is exactly as it was before, modified flag included.
 
 // A new channel is appended to its list with every attribute, a buffer size
 // (TAILLETAMPON) of 1000, and for an analog input the electrical and

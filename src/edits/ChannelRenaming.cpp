@@ -126,22 +126,39 @@ void replaceFirstInList(TXMLListeCanauxEnregVisuTypeList list, const Replacement
 }
 
 // At most one curve per graph: the first that shows the channel, on its
-// ordinate by preference.
-void replaceInGraph(const TXMLListeGraphesType &graph, const Replacement &r)
+// ordinate by preference. Returns whether the graph lost its last curve.
+bool replaceInGraph(const TXMLListeGraphesType &graph, const Replacement &r)
 {
     TXMLListeCourbesTypeList curves = graph.COURBES();
     for (TXMLListeCourbesType curve : curves) {
         const bool ordinate = curve.NOMCANALORDO() == r.oldName;
         if (!ordinate && curve.NOMCANALABSC() != r.oldName)
             continue;
-        if (r.newName.isEmpty())
+        if (r.newName.isEmpty()) {
             curves.Remove(curve);
-        else if (ordinate)
+            return curves.isEmpty();
+        }
+        if (ordinate)
             curve.setNOMCANALORDO(r.newName);
         else
             curve.setNOMCANALABSC(r.newName);
-        return;
+        return false;
     }
+    return false;
+}
+
+// A graph whose only curve showed a removed channel goes with it: the
+// clean-up after a transfer expansion keeps graphs without curves, which
+// are the user's own until they get their first curve.
+void replaceInGraphs(TXMLListeGraphesTypeList graphs, const Replacement &r)
+{
+    QList<TXMLListeGraphesType> emptied;
+    for (const TXMLListeGraphesType graph : graphs) {
+        if (replaceInGraph(graph, r))
+            emptied << graph;
+    }
+    for (const auto &graph : emptied)
+        graphs.Remove(graph);
 }
 
 void replaceInTrialType(TXMLSTType trialType, const QList<Replacement> &replacements,
@@ -156,8 +173,7 @@ void replaceInTrialType(TXMLSTType trialType, const QList<Replacement> &replacem
             continue;
         replaceFirstInList(trialType.LISTECANAUXENREG(), r);
         replaceFirstInList(trialType.LISTECANAUXVISU(), r);
-        for (const TXMLListeGraphesType graph : trialType.GRAPHES())
-            replaceInGraph(graph, r);
+        replaceInGraphs(trialType.GRAPHES(), r);
     }
     std::optional<DescriptionCache> own;
     DescriptionCache &run = cache ? *cache : own.emplace();

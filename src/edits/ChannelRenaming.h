@@ -18,8 +18,9 @@ void RenameChannel(const document::TXMLSTTypeList &trialTypes, const QString &ol
                    const QString &deviceType = {}, codegen::DescriptionCache *cache = nullptr);
 
 // In one trial type: the blocks' references, the first matching item of the
-// recording and display lists and at most one curve per graph; every
-// reference is rewritten before the code is expanded again.
+// recording and display lists and at most one curve per graph (a graph
+// whose last curve a removal takes goes too); every reference is rewritten
+// before the code is expanded again.
 void ReplaceChannel(document::TXMLSTType trialType, const QString &oldName, const QString &newName,
                     const hardware::TInfoCanaux &table, const codegen::ExpansionSettings &settings,
                     codegen::DescriptionCache *cache = nullptr);

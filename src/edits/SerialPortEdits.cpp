@@ -1,5 +1,6 @@
 #include "edits/SerialPortEdits.h"
 
+#include "document/DocumentSnapshot.h"
 #include "edits/TrialTypeSync.h"
 #include "hardware/SerialPortOperations.h"
 
@@ -12,13 +13,9 @@ namespace {
 
 constexpr int DefaultBufferSize = 1000;
 
-} // namespace
-
-void applySerialPort(const TXMLROOTType &root, int port, const hardware::SerialPortSettings &s,
-                     const settings::Configuration &configuration)
+void replacePort(const TXMLROOTType &root, int port, const hardware::SerialPortSettings &s,
+                 const settings::Configuration &configuration)
 {
-    hardware::requireSerialPort(port);
-    hardware::validate(s);
     const std::optional<TInfoCanaux> before = tableBeforeChange(root, configuration);
 
     QString formerName;
@@ -44,19 +41,33 @@ void applySerialPort(const TXMLROOTType &root, int port, const hardware::SerialP
     renameInTrialTypes(root, before, formerName, s.name, configuration, s.deviceType);
 }
 
-void releaseSerialPort(const TXMLROOTType &root, int port, const settings::Configuration &configuration)
+void removePort(const TXMLROOTType &root, const TXMLPSERIEType &former,
+                const settings::Configuration &configuration)
 {
-    hardware::requireSerialPort(port);
-    const std::optional<TXMLPSERIEType> former = hardware::serialPortElement(root, port);
-    if (!former)
-        return;
-    const QString name = former->NOM();
-    const QString deviceType = former->SYSTEME();
+    const QString name = former.NOM();
+    const QString deviceType = former.SYSTEME();
     const std::optional<TInfoCanaux> before = tableBeforeChange(root, configuration);
     // Deleted before the table is built, so that the code expanded again
     // sees the data indices the other port keeps from now on.
-    root.PSERIE().Remove(*former);
+    root.PSERIE().Remove(former);
     renameInTrialTypes(root, before, name, QString(), configuration, deviceType);
+}
+
+} // namespace
+
+void applySerialPort(const TXMLROOTType &root, int port, const hardware::SerialPortSettings &s,
+                     const settings::Configuration &configuration)
+{
+    hardware::requireSerialPort(port);
+    hardware::validate(s);
+    allOrNothing(root, [&] { replacePort(root, port, s, configuration); });
+}
+
+void releaseSerialPort(const TXMLROOTType &root, int port, const settings::Configuration &configuration)
+{
+    hardware::requireSerialPort(port);
+    if (const std::optional<TXMLPSERIEType> former = hardware::serialPortElement(root, port))
+        allOrNothing(root, [&] { removePort(root, *former, configuration); });
 }
 
 } // namespace tavilo::edits

@@ -18,7 +18,9 @@ namespace tavilo::edits {
 // trial type from its former name (empty for a port not used before) to the
 // new one with the new device type, so that every derived channel name
 // follows. Throws tavilo::Error for invalid settings, with the document
-// unchanged. The table and the code follow `configuration`.
+// unchanged. The table and the code follow `configuration`. Like every
+// channel change, all-or-nothing: a failure of the code expansion leaves the
+// document as it was.
 void applySerialPort(const document::TXMLROOTType &root, int port, const hardware::SerialPortSettings &settings,
                      const settings::Configuration &configuration);
 

@@ -23,11 +23,16 @@ std::optional<TInfoCanaux> tableBeforeChange(const document::TXMLROOTType &root,
 
 bool dataIndicesMoved(const TInfoCanaux &before, const TInfoCanaux &after)
 {
-    const QStringList &names = after.column(TInfoCanaux::Name);
+    // Rows are matched by where they come from (the kind of channel, its
+    // place among the channels of that kind, the row's place among its
+    // rows), not by name: names repeat (two channels of one name, the six
+    // rows of each sensor of a Bird port), and a name looked up would find
+    // another row than the one being compared.
     const QStringList &indices = after.column(TInfoCanaux::DataIndex);
+    const QStringList &previousIndices = before.column(TInfoCanaux::DataIndex);
     for (int row = 0; row < after.rowCount(); ++row) {
-        const int previous = before.indexOf(names[row]);
-        if (previous >= 0 && before.cell(TInfoCanaux::DataIndex, previous) != indices[row])
+        const int previous = before.indexOf(after.origin(row));
+        if (previous >= 0 && previousIndices[previous] != indices[row])
             return true;
     }
     return false;

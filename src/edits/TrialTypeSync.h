@@ -34,7 +34,8 @@ void renameInTrialTypes(const document::TXMLROOTType &root, const std::optional<
                         const QString &oldName, const QString &newName,
                         const settings::Configuration &configuration, const QString &deviceType = {});
 
-// Whether a channel present in both tables changed its data index.
+// Whether a row present in both tables (the same row of the same channel
+// element, known by its kind and its place) changed its data index.
 bool dataIndicesMoved(const hardware::TInfoCanaux &before, const hardware::TInfoCanaux &after);
 
 } // namespace tavilo::edits

@@ -43,6 +43,29 @@ NameFilterResult filterTypedCharacter(const QString &current, QChar typed)
     return result;
 }
 
+void checkChannelName(const QString &name)
+{
+    const auto refuse = [&](const QString &why) {
+        throw Error(QStringLiteral("Le nom de canal \"%1\" n'est pas valide : %2.").arg(name, why));
+    };
+    if (name.isEmpty())
+        throw Error(QStringLiteral("Le nom du canal ne peut pas être vide."));
+    for (const QChar c : name) {
+        if (!isChannelNameCharacter(c)) {
+            const QString shown = c.isPrint() && !c.isSpace()
+                                      ? QStringLiteral("« %1 »").arg(c)
+                                      : QStringLiteral("U+%1").arg(uint(c.unicode()), 4, 16, QChar(u'0'));
+            refuse(QStringLiteral("le caractère %1 n'est pas permis (seulement les lettres A à Z et a à z, "
+                                  "les chiffres, « _ » et « . »)")
+                       .arg(shown));
+        }
+    }
+    if (name.front().isDigit())
+        refuse(QStringLiteral("il commence par un chiffre"));
+    if (name.size() > MaxChannelNameLength)
+        refuse(QStringLiteral("il dépasse %1 caractères").arg(MaxChannelNameLength));
+}
+
 QString filterChannelName(const QString &text)
 {
     QString kept;

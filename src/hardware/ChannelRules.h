@@ -36,6 +36,12 @@ NameFilterResult filterTypedCharacter(const QString &current, QChar typed);
 // The same rules applied to a whole text (pasted, or set by a caller).
 QString filterChannelName(const QString &text);
 
+// A whole name given by a caller (a script, a document) is refused, with
+// tavilo::Error saying why, unless the dialog would have let it be typed as
+// it is: not empty, only those characters, no digit first, at most 32
+// characters. Generated code uses the name as an identifier.
+void checkChannelName(const QString &name);
+
 // The name a new channel is offered: the kind's element name followed by the
 // number of channels of that kind plus one ("EAN3" for a third input).
 QString offeredChannelName(ChannelKind kind, int existingCount);

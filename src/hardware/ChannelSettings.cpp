@@ -13,8 +13,7 @@ namespace {
 
 void requireName(const QString &name)
 {
-    if (name.isEmpty())
-        throw Error(QStringLiteral("Le nom du canal ne peut pas être vide."));
+    checkChannelName(name);
 }
 
 void requireFrequency(const QString &name, double frequency)
@@ -104,6 +103,8 @@ void validate(const SerialPortSettings &s)
 {
     if (s.name.isEmpty())
         throw Error(QStringLiteral("Le nom du capteur du port série ne peut pas être vide."));
+    // The sensor's name begins each of its channels' names.
+    checkChannelName(s.name);
     requireOneOf(QStringLiteral("Le type d'appareil"), s.deviceType, serial::deviceTypes(), s.deviceType);
     if (s.baudRate <= 0)
         throw Error(QStringLiteral("La vitesse de transfert doit être strictement positive (%1).").arg(s.baudRate));

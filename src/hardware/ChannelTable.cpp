@@ -53,31 +53,54 @@ public:
 
     TInfoCanaux build()
     {
+        startKind(Kind::AnalogInput);
         for (const TXMLEANType c : m_root.EAN())
             addHardware(c.NOM(), c.FE(), c.NUMERO(), QStringLiteral("float"), QStringLiteral("in"),
                         c.TAILLETAMPON());
+        startKind(Kind::AnalogOutput);
         for (const TXMLSANType c : m_root.SAN())
             addHardware(c.NOM(), c.FE(), c.NUMERO(), QStringLiteral("float"), QStringLiteral("out"),
                         c.TAILLETAMPON());
+        startKind(Kind::DigitalInput);
         addDigital(m_root.ENUM(), QStringLiteral("in"));
+        startKind(Kind::DigitalOutput);
         addDigital(m_root.SNUM(), QStringLiteral("out"));
+        startKind(Kind::Internal);
         for (const TXMLCANINTType c : m_root.CANINT())
             addInternal(c);
+        startKind(Kind::SerialPort);
         for (const TXMLPSERIEType c : m_root.PSERIE())
             addSerial(c);
         return std::move(m_table);
     }
 
 private:
+    using Kind = TInfoCanaux::Origin::Kind;
+
+    void startKind(Kind kind)
+    {
+        m_origin = {kind, -1, 0};
+    }
+
+    // Each channel element starts its rows; a serial sensor is known by its port.
+    void startChannel(std::optional<int> port = std::nullopt)
+    {
+        m_origin.channel = port ? *port : m_origin.channel + 1;
+        m_origin.part = 0;
+    }
+
     void append(TInfoCanaux::Row row)
     {
         row.dataIndex = ++m_nextIndex;
+        row.origin = m_origin;
+        ++m_origin.part;
         m_table.appendRow(row);
     }
 
     void addHardware(const QString &name, double frequency, int number, const QString &type,
                      const QString &direction, int bufferSize)
     {
+        startChannel();
         TInfoCanaux::Row row;
         row.name = name;
         row.period = channelPeriod(m_feg, frequency, name);
@@ -102,6 +125,7 @@ private:
 
     void addInternal(const TXMLCANINTType &c)
     {
+        startChannel();
         const QString name = c.NOM();
         const bool pure = c.GENRE() == QLatin1String("PUR");
         TInfoCanaux::Row row;
@@ -135,6 +159,7 @@ private:
         const QString device = c.SYSTEME();
         if (!hasDerivedChannels(device))
             return;
+        startChannel(c.NUMERO());
         const QString name = c.NOM();
         const bool counted = device != device::SummaGrid;
         const QList<DerivedChannel> derived =
@@ -156,6 +181,7 @@ private:
     const TXMLROOTType &m_root;
     const int m_feg;
     int m_nextIndex;
+    TInfoCanaux::Origin m_origin;
     TInfoCanaux m_table;
 };
 

@@ -11,6 +11,11 @@ QString flag(bool value)
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+quint64 originKey(const TInfoCanaux::Origin &origin)
+{
+    return (quint64(origin.kind) << 56) | (quint64(quint32(origin.channel)) << 24) | quint64(quint32(origin.part) & 0xFFFFFF);
+}
+
 } // namespace
 
 const QStringList &TInfoCanaux::column(int column) const
@@ -28,6 +33,11 @@ QString TInfoCanaux::cell(int column, int row) const
                         .arg(row)
                         .arg(rowCount()));
     return row < cells.size() ? cells[row] : QString();
+}
+
+int TInfoCanaux::indexOf(const Origin &origin) const
+{
+    return m_rowOfOrigin.value(originKey(origin), -1);
 }
 
 int TInfoCanaux::indexOf(const QString &name) const
@@ -57,6 +67,8 @@ void TInfoCanaux::appendRow(const Row &row)
     m_columns[BufferSize - 1] << QString::number(row.bufferSize);
     if (!m_firstRow.contains(row.name))
         m_firstRow.insert(row.name, index);
+    m_origins.push_back(row.origin);
+    m_rowOfOrigin.insert(originKey(row.origin), index);
 }
 
 } // namespace tavilo::hardware

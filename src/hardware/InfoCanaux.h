@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace tavilo::hardware {
 
@@ -36,6 +37,20 @@ public:
     };
     static constexpr int ColumnCount = 12;
 
+    // Where a row comes from: the kind of its channel element, the element's
+    // position among the elements of that kind (the port number for a
+    // serial sensor) and the row's place among that element's rows. Names do
+    // not tell rows apart (two channels may share one, a sensor's rows repeat
+    // theirs); origins do.
+    struct Origin
+    {
+        enum class Kind : quint8 { AnalogInput, AnalogOutput, DigitalInput, DigitalOutput, Internal, SerialPort };
+        Kind kind = Kind::AnalogInput;
+        int channel = 0;
+        int part = 0;
+        friend bool operator==(const Origin &, const Origin &) = default;
+    };
+
     struct Row
     {
         QString name;
@@ -50,6 +65,7 @@ public:
         bool array = false;
         int arraySize = 0;
         int bufferSize = 0;
+        Origin origin;
     };
 
     int rowCount() const { return int(m_columns[0].size()); }
@@ -63,6 +79,10 @@ public:
     QString cell(int column, int row) const;
     bool hasHardwareNumber(int row) const { return row >= 0 && row < m_columns[3].size(); }
 
+    const Origin &origin(int row) const { return m_origins.at(row); }
+    // The row coming from that place, or -1.
+    int indexOf(const Origin &origin) const;
+
     // The first row carrying exactly that name, or -1.
     int indexOf(const QString &name) const;
     bool contains(const QString &name) const { return indexOf(name) >= 0; }
@@ -74,6 +94,8 @@ public:
 private:
     std::array<QStringList, ColumnCount> m_columns;
     QHash<QString, int> m_firstRow; // name -> first row with that name
+    std::vector<Origin> m_origins;
+    QHash<quint64, int> m_rowOfOrigin;
 };
 
 } // namespace tavilo::hardware

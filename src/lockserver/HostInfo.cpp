@@ -19,8 +19,6 @@
 
 namespace tavilo::lockserver {
 
-namespace proto = tavilo::lockserver::proto;
-
 namespace {
 
 bool isLoopback(quint32 address)

@@ -6,25 +6,32 @@
 
 namespace tavilo::lockserver {
 
-namespace proto = tavilo::lockserver::proto;
+LockArbiter::LockArbiter(LockLimits limits)
+    : m_limits(limits)
+    , m_linesInUse(size_t(std::max(limits.maxClients, 0)), false)
+{
+}
 
-Outcome LockArbiter::handle(const QString &sender, unsigned char request)
+Outcome LockArbiter::handle(const QString &sender, unsigned char request, qint64 nowMs)
 {
     if (request == proto::RequestConnect)
-        return connect(sender);
+        return connect(sender, nowMs);
 
     const int index = indexOf(sender);
     // Anything on the network can send us datagrams: a sender that never
     // connected gets no answer and changes nothing.
     if (index < 0)
         return {};
+    m_clients[index].lastHeard = nowMs;
 
     switch (request) {
     case proto::RequestActive:
         m_clients[index].active = true;
+        m_clients[index].lastAsked = nowMs;
         return {proto::ReplyYes, false, std::nullopt};
     case proto::RequestLock:
-        return lock(index);
+        m_clients[index].lastAsked = nowMs;
+        return lock(index, nowMs);
     case proto::RequestEnd:
         return release(index);
     case proto::RequestInactive:
@@ -37,21 +44,34 @@ Outcome LockArbiter::handle(const QString &sender, unsigned char request)
     }
 }
 
+std::vector<DisplayEvent> LockArbiter::dropSilentClients(qint64 nowMs)
+{
+    std::vector<DisplayEvent> events;
+    for (int index = 0; index < int(m_clients.size());) {
+        if (nowMs - m_clients[index].lastHeard > m_limits.silenceMs) {
+            if (const auto &event = disconnect(index).event)
+                events.push_back(*event);
+        } else {
+            ++index;
+        }
+    }
+    return events;
+}
+
 int LockArbiter::indexOf(const QString &key) const
 {
-    const auto found = std::find_if(m_clients.begin(), m_clients.end(),
-                                    [&key](const Client &client) { return client.key == key; });
-    return found == m_clients.end() ? -1 : int(found - m_clients.begin());
+    return m_positions.value(key, -1);
 }
 
 int LockArbiter::freeLine() const
 {
-    for (int line = 0;; ++line) {
-        const bool used = std::any_of(m_clients.begin(), m_clients.end(),
-                                      [line](const Client &client) { return client.line == line; });
-        if (!used)
-            return line;
-    }
+    const auto free = std::find(m_linesInUse.begin(), m_linesInUse.end(), false);
+    return int(free - m_linesInUse.begin());
+}
+
+bool LockArbiter::passedBy(const Client &client, qint64 nowMs) const
+{
+    return !client.active || nowMs - client.lastAsked > m_limits.leaseMs;
 }
 
 void LockArbiter::advanceTurn()
@@ -61,19 +81,26 @@ void LockArbiter::advanceTurn()
         m_turn = 0;
 }
 
-Outcome LockArbiter::connect(const QString &sender)
+Outcome LockArbiter::connect(const QString &sender, qint64 nowMs)
 {
     // A client that connects again (it restarted, or its reply was lost) keeps
     // its one entry: two entries under one key could never both be served.
-    if (indexOf(sender) >= 0)
+    if (const int index = indexOf(sender); index >= 0) {
+        m_clients[index].lastHeard = nowMs;
+        m_clients[index].lastAsked = nowMs;
         return {proto::ReplyYes, true, std::nullopt};
+    }
+    if (int(m_clients.size()) >= m_limits.maxClients)
+        return {proto::ReplyNo, true, std::nullopt};
 
     const int line = freeLine();
-    m_clients.push_back(Client{sender, false, line});
+    m_linesInUse[size_t(line)] = true;
+    m_positions.insert(sender, int(m_clients.size()));
+    m_clients.push_back(Client{sender, false, line, nowMs, nowMs});
     return {proto::ReplyYes, true, DisplayEvent{DisplayEvent::Kind::LineCreated, line, sender, Lamp::Connected}};
 }
 
-Outcome LockArbiter::lock(int index)
+Outcome LockArbiter::lock(int index, qint64 nowMs)
 {
     if (m_holder)
         return {proto::ReplyNo, false, std::nullopt};
@@ -84,8 +111,9 @@ Outcome LockArbiter::lock(int index)
                 DisplayEvent{DisplayEvent::Kind::LampChanged, m_clients[index].line, {}, Lamp::Holding}};
     }
 
-    // The client whose turn it is will not come while inactive: pass it by.
-    if (!m_clients[m_turn].active)
+    // The client whose turn it is will not come while inactive, nor, most
+    // likely, when it has not asked for so long: pass it by.
+    if (passedBy(m_clients[m_turn], nowMs))
         advanceTurn();
     return {proto::ReplyNo, false, std::nullopt};
 }
@@ -112,7 +140,12 @@ Outcome LockArbiter::disconnect(int index)
         m_holder.reset();
 
     const int line = m_clients[index].line;
+    m_linesInUse[size_t(line)] = false;
+    m_positions.remove(m_clients[index].key);
     m_clients.erase(m_clients.begin() + index);
+    // The table is bounded: shifting the positions that followed is cheap.
+    for (int later = index; later < int(m_clients.size()); ++later)
+        m_positions[m_clients[later].key] = later;
     if (m_turn == int(m_clients.size()))
         m_turn = 0;
     return {proto::ReplyYes, true, DisplayEvent{DisplayEvent::Kind::LineRemoved, line, {}, Lamp::Connected}};

@@ -7,17 +7,21 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace tavilo::lockserver {
 
-namespace proto = tavilo::lockserver::proto;
-
 namespace {
 
-// Passes the state machine's display events on to the window. Lamp changes
-// are held back and sent together, the last colour of each line only, at most
-// once per LampIntervalMs; a line created or removed first sends what is held,
-// so the window sees every line's events in their order.
+// Passes the state machine's display events on to the window, at most once
+// per ReportIntervalMs, in batches that tell only the net change of each
+// line since the last one: however many datagrams came in between, the
+// window is told at most a few things per line and batch, and the table (so
+// the number of lines) is bounded. Within a batch: the last colour of each
+// line already shown, then the lines that went, then the new lines in their
+// order of connection with their last colour (and their removal when they
+// went within the batch).
 class DisplayReports
 {
 public:
@@ -29,56 +33,88 @@ public:
 
     void add(const DisplayEvent &event)
     {
+        Pending &line = m_pending[event.line];
         switch (event.kind) {
         case DisplayEvent::Kind::LineCreated:
-            sendLamps();
-            emit m_thread.lineCreated(event.line, event.key);
+            // A line that came and went earlier in the batch is forgotten.
+            line.created = event.key;
+            line.newLamp.reset();
+            line.createdThenRemoved = false;
+            m_creationOrder.push_back(event.line);
             break;
         case DisplayEvent::Kind::LampChanged:
-            m_lamps[event.line] = event.lamp;
+            (line.created ? line.newLamp : line.shownLamp) = event.lamp;
             break;
         case DisplayEvent::Kind::LineRemoved:
-            sendLamps();
-            emit m_thread.lineRemoved(event.line);
+            (line.created ? line.createdThenRemoved : line.removed) = true;
             break;
         }
     }
 
-    // Sends the held lamps when their time has come.
+    // Sends what is held when its time has come.
     void sendDue()
     {
-        if (!m_lamps.empty() && m_sinceSent.elapsed() >= TServerThread::LampIntervalMs)
-            sendLamps();
+        if (!m_pending.empty() && m_sinceSent.elapsed() >= TServerThread::ReportIntervalMs)
+            send();
     }
 
-    // How long the worker may sleep before held lamps are due.
+    // How long the worker may sleep before held reports are due.
     int maxWaitMs(int slice) const
     {
-        if (m_lamps.empty())
+        if (m_pending.empty())
             return slice;
-        return int(std::clamp<qint64>(TServerThread::LampIntervalMs - m_sinceSent.elapsed(), 0, slice));
+        return int(std::clamp<qint64>(TServerThread::ReportIntervalMs - m_sinceSent.elapsed(), 0, slice));
     }
 
 private:
-    void sendLamps()
+    struct Pending
     {
-        for (const auto &[line, lamp] : m_lamps)
-            emit m_thread.lampChanged(line, lamp);
-        m_lamps.clear();
+        std::optional<Lamp> shownLamp; // of the line the window already shows
+        bool removed = false;          // that line goes
+        std::optional<QString> created;
+        std::optional<Lamp> newLamp;   // of the line created in this batch
+        bool createdThenRemoved = false;
+    };
+
+    void send()
+    {
+        for (const auto &[line, pending] : m_pending) {
+            if (pending.shownLamp)
+                emit m_thread.lampChanged(line, *pending.shownLamp);
+        }
+        for (const auto &[line, pending] : m_pending) {
+            if (pending.removed)
+                emit m_thread.lineRemoved(line);
+        }
+        for (const int line : m_creationOrder) {
+            Pending &pending = m_pending[line];
+            if (!pending.created)
+                continue;
+            emit m_thread.lineCreated(line, *pending.created);
+            if (pending.newLamp)
+                emit m_thread.lampChanged(line, *pending.newLamp);
+            if (pending.createdThenRemoved)
+                emit m_thread.lineRemoved(line);
+            pending.created.reset(); // a line created twice in a batch is told once
+        }
+        m_pending.clear();
+        m_creationOrder.clear();
         m_sinceSent.restart();
     }
 
     TServerThread &m_thread;
-    std::map<int, Lamp> m_lamps;
+    std::map<int, Pending> m_pending;
+    std::vector<int> m_creationOrder;
     QElapsedTimer m_sinceSent;
 };
 
 } // namespace
 
-TServerThread::TServerThread(quint32 address, quint16 configuredPort, QObject *parent)
+TServerThread::TServerThread(quint32 address, quint16 configuredPort, LockLimits limits, QObject *parent)
     : QThread(parent)
     , m_address(address)
     , m_configuredPort(configuredPort)
+    , m_limits(limits)
 {
     qRegisterMetaType<tavilo::lockserver::Lamp>();
 }
@@ -117,17 +153,20 @@ void TServerThread::run()
     }
     emit listening(proto::formatIpv4(local.address), local.port);
 
-    LockArbiter arbiter;
+    LockArbiter arbiter(m_limits);
     DisplayReports display(*this);
     proto::Datagram datagram;
     QElapsedTimer sinceDatagram;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastSweep = 0;
     for (;;) {
         int error = 0;
         switch (socket.receive(datagram, error)) {
         case proto::UdpSocket::ReceiveStatus::Received: {
             sinceDatagram.start();
             const QString sender = proto::clientKey(datagram.from.address, datagram.from.port);
-            const Outcome outcome = arbiter.handle(sender, datagram.firstByte.value_or(0));
+            const Outcome outcome = arbiter.handle(sender, datagram.firstByte.value_or(0), clock.elapsed());
             if (outcome.reply && outcome.replyFirst)
                 socket.sendTo(datagram.from, static_cast<unsigned char>(*outcome.reply));
             if (outcome.event)
@@ -162,6 +201,12 @@ void TServerThread::run()
             return;
         }
 
+        // Silent clients are looked for a few times a second, not per datagram.
+        if (const qint64 now = clock.elapsed(); now - lastSweep >= SweepIntervalMs) {
+            lastSweep = now;
+            for (const DisplayEvent &event : arbiter.dropSilentClients(now))
+                display.add(event);
+        }
         display.sendDue();
         if (m_abandoned.load())
             return;

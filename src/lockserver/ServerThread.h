@@ -19,7 +19,7 @@ class TServerThread : public QThread
 public:
     // address: the IPv4 address to listen on, in host order (0 for every
     // interface); configuredPort: the port as the user typed it (see wirePortFor).
-    TServerThread(quint32 address, quint16 configuredPort, QObject *parent = nullptr);
+    TServerThread(quint32 address, quint16 configuredPort, LockLimits limits = {}, QObject *parent = nullptr);
 
     // Asks the worker to stop; it reads the request once per turn and refuses
     // while clients remain connected.
@@ -33,10 +33,14 @@ public:
     // stop request again.
     static constexpr int WaitSliceMs = 50;
 
-    // Lamp changes reach the window at most this often (25 times a second):
-    // a workstation cycling fast would otherwise queue tens of thousands of
-    // repaints a second on the user-interface thread. Lines appear and go at once.
-    static constexpr int LampIntervalMs = 40;
+    // The window is told what changed at most this often (25 times a
+    // second), one batch at a time: a workstation cycling fast, or a flood of
+    // connections, would otherwise queue tens of thousands of repaints a
+    // second on the user-interface thread.
+    static constexpr int ReportIntervalMs = 40;
+
+    // How often clients silent for too long are looked for.
+    static constexpr int SweepIntervalMs = 250;
 
 signals:
     // The socket is bound: the server is reachable on this address and wire port.
@@ -55,6 +59,7 @@ protected:
 private:
     const quint32 m_address;
     const quint16 m_configuredPort;
+    const LockLimits m_limits;
     std::atomic<bool> m_stopRequested{false};
     std::atomic<bool> m_abandoned{false};
 };

@@ -9,6 +9,8 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
+#include <utility>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -58,9 +60,38 @@ int main(int argc, char *argv[])
     const QCommandLineOption portOption(QStringLiteral("port"),
                                         QStringLiteral("Port d'écoute, tel que le configurent les postes (défaut 1000)."),
                                         QStringLiteral("N"));
+    const QCommandLineOption silenceOption(
+        QStringLiteral("silence"),
+        QStringLiteral("Un poste dont rien n'est reçu pendant ce nombre de secondes est retiré de la table "
+                       "(défaut %1).")
+            .arg(lockserver::LockLimits::DefaultSilenceMs / 1000),
+        QStringLiteral("S"));
+    const QCommandLineOption leaseOption(
+        QStringLiteral("lease"),
+        QStringLiteral("Un poste actif dont c'est le tour et qui n'a pas demandé le verrou depuis ce nombre de "
+                       "secondes passe son tour (défaut %1).")
+            .arg(lockserver::LockLimits::DefaultLeaseMs / 1000),
+        QStringLiteral("S"));
     parser.addOption(listenOption);
     parser.addOption(portOption);
+    parser.addOption(silenceOption);
+    parser.addOption(leaseOption);
     parser.process(app);
+
+    lockserver::LockLimits limits;
+    for (const auto &[option, target] : {std::pair{&silenceOption, &limits.silenceMs},
+                                         std::pair{&leaseOption, &limits.leaseMs}}) {
+        if (!parser.isSet(*option))
+            continue;
+        bool ok = false;
+        const int seconds = parser.value(*option).toInt(&ok);
+        if (!ok || seconds < 1 || seconds > 24 * 3600) {
+            err() << "Durée invalide pour --" << option->names().constFirst() << " : " << parser.value(*option)
+                  << " (un nombre entier de secondes, de 1 à 86400)" << Qt::endl;
+            return 2;
+        }
+        *target = qint64(seconds) * 1000;
+    }
 
     const bool startAtOnce = parser.isSet(listenOption) || parser.isSet(portOption);
     const QString port = parser.isSet(portOption) ? parser.value(portOption) : QString::number(proto::DefaultPort);
@@ -75,6 +106,7 @@ int main(int argc, char *argv[])
 
     const lockserver::HostInfo host = lockserver::queryHostInfo();
     lockserver::TServerForm form(host);
+    form.setLimits(limits);
 
     // Whatever the window says also goes to the terminal, for a server that
     // runs unattended.

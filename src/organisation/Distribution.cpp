@@ -201,12 +201,12 @@ QList<int> packetRandomAssignment(int trialCount, int typeCount, int packetSize,
     return result;
 }
 
-void distributeBySelection(TXMLSESSIONType session, const QStringList &types,
+bool distributeBySelection(TXMLSESSIONType session, const QStringList &types,
                            const QString &positionList, SelectionOrder order,
                            RandomGenerator &random)
 {
     if (types.isEmpty())
-        return;
+        return false;
     std::vector<TXMLESSAIType> trials = trialsOf(session);
     const QList<int> positions = parsePositionList(positionList, int(trials.size()));
     const int count = int(positions.size());
@@ -224,16 +224,17 @@ void distributeBySelection(TXMLSESSIONType session, const QStringList &types,
     }
     for (int j = 0; j < count; ++j)
         trials[positions[j]].setNOMST(types[assignment[j]]);
+    return true;
 }
 
-void distributeByPackets(TXMLSESSIONType session, const QStringList &types,
+bool distributeByPackets(TXMLSESSIONType session, const QStringList &types,
                          const QString &packetSize, PacketOrder order, RandomGenerator &random)
 {
     if (types.isEmpty())
-        return;
+        return false;
     const int size = parsePacketSize(packetSize);
     if (size <= 0)
-        return;
+        return false;
     std::vector<TXMLESSAIType> trials = trialsOf(session);
     const int count = int(trials.size());
     const QList<int> assignment = order == PacketOrder::List
@@ -241,6 +242,7 @@ void distributeByPackets(TXMLSESSIONType session, const QStringList &types,
                                       : packetRandomAssignment(count, int(types.size()), size, random);
     for (int i = 0; i < count; ++i)
         trials[i].setNOMST(types[assignment[i]]);
+    return true;
 }
 
 QList<QPair<QString, int>> trialTypeStatistics(const TXMLROOTType &root,

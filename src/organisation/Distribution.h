@@ -52,12 +52,13 @@ QList<int> packetRandomAssignment(int trialCount, int typeCount, int packetSize,
                                   platform::RandomGenerator &random);
 
 // The distribution dialog's "Appliquer" on each of its two pages. Nothing
-// happens with an empty S or, for packets, a size that is not above 0.
-// Every check is made before the first trial is written.
-void distributeBySelection(document::TXMLSESSIONType session, const QStringList &types,
+// happens with an empty S or, for packets, a size that is not above 0; the
+// result says whether the trials were given their types. Every check is
+// made before the first trial is written.
+bool distributeBySelection(document::TXMLSESSIONType session, const QStringList &types,
                            const QString &positionList, SelectionOrder order,
                            platform::RandomGenerator &random);
-void distributeByPackets(document::TXMLSESSIONType session, const QStringList &types,
+bool distributeByPackets(document::TXMLSESSIONType session, const QStringList &types,
                          const QString &packetSize, PacketOrder order,
                          platform::RandomGenerator &random);
 

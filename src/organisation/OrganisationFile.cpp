@@ -1,5 +1,7 @@
 #include "organisation/OrganisationFile.h"
 
+#include "document/DocumentSnapshot.h"
+
 #include <QFileInfo>
 
 namespace tavilo::organisation {
@@ -14,6 +16,27 @@ const QString kNameKey = QStringLiteral("NOM");
 QString trialKey(int number)
 {
     return QStringLiteral("Essai") + QString::number(number);
+}
+
+void replaceSessions(TXMLROOTType root, const IniFile &ini)
+{
+    TXMLSESSIONSTypeList sessions = root.SESSION();
+    sessions.Clear();
+    for (int number = 1; ini.hasSection(sessionSectionName(number)); ++number) {
+        const QString section = sessionSectionName(number);
+        TXMLSESSIONType session = sessions.Add();
+        session.setNOM(ini.value(section, kNameKey, section));
+        for (int j = 1;; ++j) {
+            const QString value = ini.value(section, trialKey(j));
+            if (value.isEmpty())
+                break;
+            const TrialValues values = splitTrialValue(value);
+            TXMLESSAIType trial = session.ESSAI().Add();
+            trial.setNOMST(values.trialType);
+            trial.setMODEDEM(values.startMode);
+            trial.setETAT(values.state);
+        }
+    }
 }
 
 } // namespace
@@ -77,23 +100,9 @@ bool readOrganisation(TXMLROOTType root, const IniFile &ini)
 {
     if (!ini.hasSection(sessionSectionName(1)))
         return false;
-    TXMLSESSIONSTypeList sessions = root.SESSION();
-    sessions.Clear();
-    for (int number = 1; ini.hasSection(sessionSectionName(number)); ++number) {
-        const QString section = sessionSectionName(number);
-        TXMLSESSIONType session = sessions.Add();
-        session.setNOM(ini.value(section, kNameKey, section));
-        for (int j = 1;; ++j) {
-            const QString value = ini.value(section, trialKey(j));
-            if (value.isEmpty())
-                break;
-            const TrialValues values = splitTrialValue(value);
-            TXMLESSAIType trial = session.ESSAI().Add();
-            trial.setNOMST(values.trialType);
-            trial.setMODEDEM(values.startMode);
-            trial.setETAT(values.state);
-        }
-    }
+    // A value the document cannot hold stops the import with the document
+    // as it was, rather than half replaced.
+    allOrNothing(root, [&] { replaceSessions(root, ini); });
     return true;
 }
 

@@ -33,16 +33,21 @@ QString unknownParameterMessage(const QString &name)
 
 ParameterTable loadParameterTable(const TXMLROOTType &root, const QString &path)
 {
-    ParameterTable table;
     const QStringList channels = parameterChannelNames(root);
     if (channels.isEmpty() || path.isEmpty() || !QFileInfo(path).isFile())
-        return table;
+        return {};
+    return parameterTableOf(channels, platform::readFileBytes(path));
+}
+
+ParameterTable parameterTableOf(const QStringList &channels, const QByteArray &content)
+{
+    ParameterTable table;
     table.visible = true;
-    if (QFileInfo(path).size() == 0) {
+    if (content.isEmpty()) {
         table.header = channels;
         return table;
     }
-    const QStringList lines = platform::readTextFileLines(path);
+    const QStringList lines = platform::textLines(content);
     if (lines.isEmpty())
         return table;
     table.header = splitParameterLine(lines.first());

@@ -34,5 +34,8 @@ struct ParameterTable
 // empty file shows the parameter channel names as its header and no rows.
 // Throws platform::FileError when the file exists but cannot be read.
 ParameterTable loadParameterTable(const document::TXMLROOTType &root, const QString &path);
+// The table for the content of an existing file, given the names of the
+// parameter channels (not empty).
+ParameterTable parameterTableOf(const QStringList &channels, const QByteArray &content);
 
 } // namespace tavilo::organisation

@@ -50,14 +50,42 @@ QString parameterFileOf(const TXMLSUJETType &subject)
     return subject.hasAttribute("PARAMSFILEPATH") ? subject.PARAMSFILEPATH() : QString();
 }
 
-// Removes `path` and everything below it. A symbolic link is removed
-// itself: what it points to belongs to someone else.
-bool removeEntry(const QString &path)
+// A subject's data directory is a directory, or a symbolic link to one. An
+// ordinary file of that name (the protocol document itself, when the
+// experiments directory is the document's folder and a subject is named
+// after it) is no data of the subject's: it is never renamed nor deleted.
+bool isDataDirectory(const QFileInfo &info)
+{
+    return info.isDir();
+}
+
+QString notADirectory(const QString &path)
+{
+    return QStringLiteral(" : \"%1\" n'est pas un répertoire, il est laissé tel quel")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// Removes the data directory and everything below it. A symbolic link is
+// removed itself: what it points to belongs to someone else.
+bool removeDataDirectory(const QString &path)
 {
     const QFileInfo info(path);
-    if (info.isSymLink() || !info.isDir())
+    if (info.isSymLink())
         return QFile::remove(path);
     return QDir(path).removeRecursively();
+}
+
+// The parameter file moves with the subject only when it is where the
+// subject's own file lives: a ".prm" in the experiment's folder. A path
+// copied from another experiment, or naming any other file, is left alone.
+bool isOwnParameterFile(const QString &path, const QString &documentDirectory)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.suffix().compare(QLatin1String("prm"), Qt::CaseInsensitive) != 0)
+        return false;
+    const QFileInfo folder(documentDirectory);
+    const QString own = folder.exists() ? folder.canonicalFilePath() : QDir::cleanPath(folder.absoluteFilePath());
+    return info.canonicalPath() == own;
 }
 
 } // namespace
@@ -130,12 +158,15 @@ QStringList renameSubject(TXMLROOTType root, int index, const QString &newName,
     try {
         const QString oldDirectory = subjectDataDirectory(places.experimentsDirectory, oldName);
         const QString newDirectory = subjectDataDirectory(places.experimentsDirectory, newName);
-        if (oldDirectory != newDirectory && QFileInfo::exists(oldDirectory)) {
+        const QFileInfo old(oldDirectory);
+        if (oldDirectory != newDirectory && (old.exists() || old.isSymLink())) {
             // Never merged into, nor replacing, another folder of that name
             // (a case-only change names the same folder on some systems).
             const bool taken = QFileInfo::exists(newDirectory)
                                && oldDirectory.compare(newDirectory, Qt::CaseInsensitive) != 0;
-            if (taken || !QDir().rename(oldDirectory, newDirectory))
+            if (!isDataDirectory(old))
+                messages << failed + notADirectory(oldDirectory);
+            else if (taken || !QDir().rename(oldDirectory, newDirectory))
                 messages << failed;
         }
     } catch (const Error &) {
@@ -147,8 +178,15 @@ QStringList renameSubject(TXMLROOTType root, int index, const QString &newName,
     const QString oldParameterFile = parameterFileOf(subject);
     subject.setPARAMSFILEPATH(newParameterFile);
     if (!oldParameterFile.isEmpty() && oldParameterFile != newParameterFile
-        && QFileInfo::exists(oldParameterFile))
-        QFile::rename(oldParameterFile, newParameterFile); // a failure is of no consequence
+        && (QFileInfo::exists(oldParameterFile) || QFileInfo(oldParameterFile).isSymLink())) {
+        if (isOwnParameterFile(oldParameterFile, places.documentDirectory)) {
+            QFile::rename(oldParameterFile, newParameterFile); // a failure is of no consequence
+        } else {
+            messages << QStringLiteral("Le fichier de paramètres \"%1\" n'a pas été renommé : ce n'est pas un "
+                                       "fichier \".prm\" du dossier de l'expérience, il est laissé tel quel")
+                            .arg(QDir::toNativeSeparators(oldParameterFile));
+        }
+    }
     return messages;
 }
 
@@ -163,16 +201,17 @@ DeleteOutcome deleteSubject(TXMLROOTType root, int index, const QString &experim
     try {
         const QString directory = subjectDataDirectory(experimentsDirectory, name);
         const QFileInfo info(directory);
-        if ((info.exists() || info.isSymLink()) && !removeEntry(directory)) {
-            outcome.messages << QStringLiteral("Impossible de supprimer \"")
-                                    + platform::withTrailingSeparator(experimentsDirectory) + name
-                                    + QLatin1Char('"');
+        const QString failed = QStringLiteral("Impossible de supprimer \"")
+                               + platform::withTrailingSeparator(experimentsDirectory) + name + QLatin1Char('"');
+        if (info.exists() || info.isSymLink()) {
+            if (!isDataDirectory(info))
+                outcome.messages << failed + notADirectory(directory);
+            else if (!removeDataDirectory(directory))
+                outcome.messages << failed;
         }
     } catch (const Error &error) {
         outcome.messages << error.message();
     }
-    // Through the plain list removal: the subjects list's Delete(i) would
-    // also delete the parameter file, which stays here.
     root.SUJET().Remove(subject);
     outcome.deleted = true;
     return outcome;

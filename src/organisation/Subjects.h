@@ -51,7 +51,10 @@ document::TXMLSUJETType addSubject(document::TXMLROOTType root, const QString &n
 // parameter file. Throws Error when another subject has the name (in any
 // letter case) or the name is not safe; nothing changes then. A data
 // directory that cannot be renamed does not stop the renaming: its message
-// is returned. A parameter file that cannot be renamed is passed over.
+// is returned; so does an ordinary file of the directory's name, which is
+// left where it is. The parameter file is moved only when it is a ".prm" in
+// the document's folder; one anywhere else is left where it is and said so.
+// A parameter file that cannot be renamed is passed over.
 QStringList renameSubject(document::TXMLROOTType root, int index, const QString &newName,
                           const SubjectPlaces &places);
 
@@ -66,7 +69,8 @@ struct DeleteOutcome
 // Asks DeleteSubjectQuestion; on yes, deletes the data directory with all
 // its content (a symbolic link is removed, never followed), then removes the
 // subject from the document even when the directory could not be deleted.
-// The parameter file stays on disk.
+// Only a directory is deleted: an ordinary file of that name is left where
+// it is and said so. The parameter file stays on disk.
 DeleteOutcome deleteSubject(document::TXMLROOTType root, int index,
                             const QString &experimentsDirectory, const ConfirmFunction &confirm);
 

@@ -27,18 +27,53 @@ QString unquoted(QString value)
 
 } // namespace
 
+IniFile::IniFile()
+{
+    parse(QString());
+}
+
+IniFile::IniFile(const IniFile &other)
+    : m_path(other.m_path)
+    , m_existed(other.m_existed)
+    , m_encoding(other.m_encoding)
+    , m_lineEnd(other.m_lineEnd)
+    , m_sections(other.m_sections)
+{
+    // The copied indices point into the other file's lines.
+    reindex();
+}
+
+IniFile &IniFile::operator=(const IniFile &other)
+{
+    if (this != &other) {
+        IniFile copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+IniFile::~IniFile() = default;
+
 IniFile::IniFile(const QString &path)
     : m_path(path)
 {
     if (QFileInfo(path).isFile()) {
-        bool crlf = false;
-        const QStringList lines = readTextFileLines(path, &m_encoding, &crlf);
-        m_lineEnd = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        *this = fromBytes(readFileBytes(path));
+        m_path = path;
         m_existed = true;
-        parse(lines.join(u'\n'));
     } else {
         parse(QString());
     }
+}
+
+IniFile IniFile::fromBytes(const QByteArray &bytes)
+{
+    IniFile ini;
+    bool crlf = false;
+    const QStringList lines = textLines(bytes, &ini.m_encoding, &crlf);
+    ini.m_lineEnd = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    ini.parse(lines.join(u'\n'));
+    return ini;
 }
 
 IniFile IniFile::fromText(const QString &text)
@@ -80,35 +115,43 @@ void IniFile::parse(const QString &text)
     reindex();
 }
 
+bool IniFile::isBlank(const Line &line)
+{
+    return line.raw.trimmed().isEmpty();
+}
+
+void IniFile::indexSection(Section &section)
+{
+    section.keyIndex.clear();
+    section.lastContent.reset();
+    for (auto line = section.lines.begin(); line != section.lines.end(); ++line) {
+        if (!line->key.isEmpty())
+            section.keyIndex[fold(line->key)].push_back(line);
+        if (!isBlank(*line))
+            section.lastContent = line;
+    }
+}
+
 void IniFile::reindex()
 {
     m_sectionIndex.clear();
     for (int s = 0; s < int(m_sections.size()); ++s) {
-        Section &section = m_sections[s];
-        // QHash::insert replaces; walk backwards so that the first line wins.
-        section.keyIndex.clear();
-        for (int l = int(section.lines.size()) - 1; l >= 0; --l) {
-            const Line &line = section.lines[l];
-            if (!line.key.isEmpty())
-                section.keyIndex.insert(fold(line.key), l);
-        }
-    }
-    for (int s = int(m_sections.size()) - 1; s >= 1; --s) {
-        if (!m_sections[s].removed)
-            m_sectionIndex.insert(fold(m_sections[s].name), s);
+        indexSection(m_sections[s]);
+        if (s > 0 && !m_sections[s].removed)
+            m_sectionIndex[fold(m_sections[s].name)].push_back(s);
     }
 }
 
 const IniFile::Section *IniFile::section(QStringView name) const
 {
     const auto it = m_sectionIndex.constFind(fold(name));
-    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
+    return it == m_sectionIndex.cend() ? nullptr : &m_sections[it->front()];
 }
 
 IniFile::Section *IniFile::section(QStringView name)
 {
     const auto it = m_sectionIndex.constFind(fold(name));
-    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
+    return it == m_sectionIndex.cend() ? nullptr : &m_sections[it->front()];
 }
 
 IniFile::Section &IniFile::sectionForWrite(QStringView name)
@@ -118,15 +161,14 @@ IniFile::Section &IniFile::sectionForWrite(QStringView name)
     // A new section goes at the end, separated from the previous text by a
     // blank line as the classic profile functions do.
     Section &last = m_sections.back();
-    const bool lastLineBlank = last.lines.empty() ? m_sections.size() == 1
-                                                  : last.lines.back().raw.trimmed().isEmpty();
+    const bool lastLineBlank = last.lines.empty() ? m_sections.size() == 1 : isBlank(last.lines.back());
     if (!lastLineBlank)
         last.lines.push_back(Line{});
     Section created;
     created.name = name.trimmed().toString();
     created.header = QLatin1Char('[') + created.name + QLatin1Char(']');
     m_sections.push_back(std::move(created));
-    m_sectionIndex.insert(fold(name), int(m_sections.size()) - 1);
+    m_sectionIndex[fold(name)].push_back(int(m_sections.size()) - 1);
     return m_sections.back();
 }
 
@@ -138,7 +180,7 @@ std::optional<QString> IniFile::find(QStringView sectionName, QStringView key) c
     const auto it = s->keyIndex.constFind(fold(key));
     if (it == s->keyIndex.cend())
         return std::nullopt;
-    return s->lines[*it].value;
+    return it->front()->value;
 }
 
 QString IniFile::value(QStringView section, QStringView key, const QString &defaultValue) const
@@ -201,25 +243,17 @@ void IniFile::setValue(QStringView sectionName, QStringView key, const QString &
     const QString folded = fold(key);
     const auto it = s.keyIndex.constFind(folded);
     if (it != s.keyIndex.cend()) {
-        Line &line = s.lines[*it];
+        Line &line = *it->front();
         line.value = value;
         line.raw = line.key + QLatin1Char('=') + value;
         return;
     }
-    // After the last key of the section, so trailing blank lines stay last.
-    int insertAt = 0;
-    for (int l = 0; l < int(s.lines.size()); ++l) {
-        if (!s.lines[l].raw.trimmed().isEmpty())
-            insertAt = l + 1;
-    }
+    // After the last line that is not blank, so trailing blank lines stay last.
     const QString name = key.trimmed().toString();
-    s.lines.insert(s.lines.begin() + insertAt, Line{name + QLatin1Char('=') + value, name, value});
-    // Lines after the insertion point moved by one.
-    for (auto &index : s.keyIndex) {
-        if (index >= insertAt)
-            ++index;
-    }
-    s.keyIndex.insert(folded, insertAt);
+    const auto at = s.lastContent ? std::next(*s.lastContent) : s.lines.begin();
+    const auto inserted = s.lines.insert(at, Line{name + QLatin1Char('=') + value, name, value});
+    s.lastContent = inserted;
+    s.keyIndex[folded].push_back(inserted);
 }
 
 void IniFile::setInt(QStringView section, QStringView key, int value)
@@ -237,20 +271,40 @@ void IniFile::removeKey(QStringView sectionName, QStringView key)
     Section *s = section(sectionName);
     if (!s)
         return;
-    const auto it = s->keyIndex.constFind(fold(key));
-    if (it == s->keyIndex.cend())
+    const auto it = s->keyIndex.find(fold(key));
+    if (it == s->keyIndex.end())
         return;
-    s->lines.erase(s->lines.begin() + *it);
-    reindex();
+    const Lines::iterator line = it->front();
+    it->erase(it->begin());
+    if (it->empty())
+        s->keyIndex.erase(it);
+    if (s->lastContent && *s->lastContent == line) {
+        // The blank lines just above it, if any, are walked once.
+        s->lastContent.reset();
+        for (auto previous = line; previous != s->lines.begin();) {
+            --previous;
+            if (!isBlank(*previous)) {
+                s->lastContent = previous;
+                break;
+            }
+        }
+    }
+    s->lines.erase(line);
 }
 
 void IniFile::removeSection(QStringView sectionName)
 {
-    if (Section *s = section(sectionName)) {
-        s->removed = true;
-        s->lines.clear();
-        reindex();
-    }
+    const auto it = m_sectionIndex.find(fold(sectionName));
+    if (it == m_sectionIndex.end())
+        return;
+    Section &s = m_sections[it->front()];
+    s.removed = true;
+    s.lines.clear();
+    s.keyIndex.clear();
+    s.lastContent.reset();
+    it->erase(it->begin());
+    if (it->empty())
+        m_sectionIndex.erase(it);
 }
 
 QStringList IniFile::lines() const

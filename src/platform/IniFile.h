@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
+#include <list>
 #include <optional>
 #include <vector>
 
@@ -18,15 +20,26 @@ namespace tavilo::platform {
 // other sections, keys, comments and blank lines are kept as they were.
 //
 // The file is read once at construction and written by save(); nothing is
-// cached across files.
+// cached across files. Reading, writing and removing a key take the same
+// time however many keys the file holds (an organisation export writes one
+// key per trial).
 class IniFile
 {
 public:
-    IniFile() = default;
+    IniFile();
     // Reads the file when it exists; a missing file is an empty profile.
+    // Throws FileError when the file exists but cannot be read.
     explicit IniFile(const QString &path);
+    IniFile(const IniFile &other);
+    IniFile &operator=(const IniFile &other);
+    IniFile(IniFile &&) noexcept = default;
+    IniFile &operator=(IniFile &&) noexcept = default;
+    ~IniFile();
 
     static IniFile fromText(const QString &text);
+    // The content of a file as read from the disk (UTF-8 or ANSI, either
+    // line end), as the constructor reads it.
+    static IniFile fromBytes(const QByteArray &bytes);
 
     const QString &path() const { return m_path; }
     void setPath(const QString &path) { m_path = path; }
@@ -62,17 +75,24 @@ private:
         QString key; // empty for comments and other lines
         QString value;
     };
+    using Lines = std::list<Line>;
     struct Section
     {
         QString name;   // empty for the lines before the first section
         QString header; // the "[name]" line as read
-        std::vector<Line> lines;
-        QHash<QString, int> keyIndex; // folded key -> first line holding it
+        Lines lines;
+        // folded key -> the lines holding it, in file order; the first wins
+        QHash<QString, std::vector<Lines::iterator>> keyIndex;
+        // The last line that is not blank: new keys go after it, so that
+        // blank lines closing a section stay last.
+        std::optional<Lines::iterator> lastContent;
         bool removed = false;
     };
 
     void parse(const QString &text);
     void reindex();
+    static void indexSection(Section &section);
+    static bool isBlank(const Line &line);
     Section *section(QStringView name);
     const Section *section(QStringView name) const;
     Section &sectionForWrite(QStringView name);
@@ -81,8 +101,9 @@ private:
     bool m_existed = false;
     TextEncoding m_encoding = TextEncoding::Utf8;
     QString m_lineEnd;
-    std::vector<Section> m_sections;
-    QHash<QString, int> m_sectionIndex; // folded name -> first section
+    std::deque<Section> m_sections; // never moved once added: the indices point into them
+    // folded name -> the sections of that name still present, in file order
+    QHash<QString, std::vector<int>> m_sectionIndex;
 };
 
 } // namespace tavilo::platform

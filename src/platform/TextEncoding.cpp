@@ -168,6 +168,13 @@ EncodeResult fromUtf8(QByteArrayView utf8, TextEncoding encoding)
     return result;
 }
 
+std::optional<char> singleByteOf(char32_t c, TextEncoding encoding)
+{
+    if (const auto single = unicodeToSingleByte(c, encoding))
+        return char(*single);
+    return std::nullopt;
+}
+
 QString decode(QByteArrayView bytes, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Latin1)

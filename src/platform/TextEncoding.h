@@ -37,6 +37,10 @@ struct EncodeResult
 // by a "?" behind the caller's back.
 EncodeResult fromUtf8(QByteArrayView utf8, TextEncoding encoding);
 
+// The byte that stands for one character in an 8-bit encoding, if the
+// encoding holds it (not for UTF-8).
+std::optional<char> singleByteOf(char32_t c, TextEncoding encoding);
+
 QString decode(QByteArrayView bytes, TextEncoding encoding);
 EncodeResult encode(const QString &text, TextEncoding encoding);
 

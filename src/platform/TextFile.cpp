@@ -7,14 +7,62 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace tavilo::platform {
+
+QString systemErrorText(int code, const QString &fallback)
+{
+    switch (code) {
+#ifdef ENOSPC
+    case ENOSPC:
+        return QStringLiteral("plus de place sur le disque");
+#endif
+#ifdef EDQUOT
+    case EDQUOT:
+        return QStringLiteral("quota d'espace disque dépassé");
+#endif
+#ifdef EFBIG
+    case EFBIG:
+        return QStringLiteral("fichier trop volumineux pour le système de fichiers");
+#endif
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("accès refusé");
+#ifdef EROFS
+    case EROFS:
+        return QStringLiteral("support en lecture seule");
+#endif
+    case EIO:
+        return QStringLiteral("erreur d'entrée-sortie du support");
+    case ENOENT:
+        return QStringLiteral("dossier ou fichier introuvable");
+    case ENOTDIR:
+        return QStringLiteral("un élément du chemin n'est pas un dossier");
+    case EISDIR:
+        return QStringLiteral("le chemin désigne un dossier");
+    case ENAMETOOLONG:
+        return QStringLiteral("nom de fichier trop long");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("trop de fichiers ouverts");
+    default:
+        break;
+    }
+    // Another failure: the system's own words, in French when they are known.
+    if (!fallback.isEmpty() && fallback != QLatin1String("Unknown error"))
+        return frenchSystemError(fallback);
+    return code > 0 ? QStringLiteral("erreur système %1").arg(code) : QStringLiteral("cause inconnue");
+}
 
 QByteArray readFileBytes(const QString &path)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
+        const int code = errno;
         throw FileError(QStringLiteral("Impossible de lire \"%1\" : %2")
-                            .arg(QDir::toNativeSeparators(path), frenchSystemError(file.errorString())));
+                            .arg(QDir::toNativeSeparators(path), systemErrorText(code, file.errorString())));
     }
     // One exact-size read: the text of a large document is read once and
     // parsed in place, so no spare copy or capacity is wanted.
@@ -38,28 +86,39 @@ QByteArray readFileBytes(const QString &path)
 void writeFileWith(const QString &path, const std::function<void(QIODevice &)> &produce)
 {
     QSaveFile file(path);
-    const auto fail = [&] {
-        const QString reason = frenchSystemError(file.errorString());
+    // The system's error code is taken right after the call that failed:
+    // the file layer's own text is often "Unknown error", and in English.
+    const auto fail = [&](int code) {
+        const QString reason = systemErrorText(code, file.errorString());
         file.cancelWriting();
         throw FileError(QStringLiteral("Impossible d'enregistrer \"%1\" : %2")
                             .arg(QDir::toNativeSeparators(path), reason));
     };
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        fail();
-    produce(file); // an exception here drops the temporary file
+        fail(errno);
+    try {
+        produce(file); // an exception here drops the temporary file
+    } catch (const DeviceWriteFailure &failure) {
+        fail(failure.code());
+    }
     // QSaveFile buffers: a write refused by the system (disk full, size
     // limit) shows only when the buffer is flushed, and commit() would still
     // replace the target with the truncated text.
-    if (!file.flush() || !file.commit())
-        fail();
+    errno = 0;
+    if (!file.flush())
+        fail(errno);
+    errno = 0;
+    if (!file.commit())
+        fail(errno);
 }
 
 void writeFileBytes(const QString &path, const QByteArray &bytes)
 {
     writeFileWith(path, [&](QIODevice &device) {
+        errno = 0;
         if (device.write(bytes) != bytes.size())
-            throw FileError(QStringLiteral("Impossible d'enregistrer \"%1\" : %2")
-                                .arg(QDir::toNativeSeparators(path), frenchSystemError(device.errorString())));
+            throw DeviceWriteFailure(errno, device.errorString());
     });
 }
 
@@ -84,7 +143,11 @@ void writeTextFile(const QString &path, const QStringList &lines, TextEncoding e
 
 QStringList readTextFileLines(const QString &path, TextEncoding *encodingUsed, bool *crlf)
 {
-    const QByteArray bytes = readFileBytes(path);
+    return textLines(readFileBytes(path), encodingUsed, crlf);
+}
+
+QStringList textLines(const QByteArray &bytes, TextEncoding *encodingUsed, bool *crlf)
+{
     const TextEncoding encoding = guessEncoding(bytes);
     if (encodingUsed)
         *encodingUsed = encoding;

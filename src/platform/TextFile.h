@@ -30,6 +30,8 @@ void writeTextFile(const QString &path, const QStringList &lines, TextEncoding e
 // valid and as Windows-1252 otherwise.
 QStringList readTextFileLines(const QString &path, TextEncoding *encodingUsed = nullptr,
                               bool *crlf = nullptr);
+// The same for text already read.
+QStringList textLines(const QByteArray &bytes, TextEncoding *encodingUsed = nullptr, bool *crlf = nullptr);
 
 // "\r\n" on Windows, "\n" elsewhere.
 QString nativeLineEnd();

@@ -2,12 +2,14 @@
 
 #include "platform/Error.h"
 #include "platform/IniFile.h"
+#include "platform/Numbers.h"
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
 #include <variant>
 
 namespace tavilo::settings {
@@ -23,6 +25,20 @@ enum class Group {
     ExecuteForm, // read at start, written only when the file is created
 };
 
+// The values a number may take; a value outside is refused when read.
+struct Range
+{
+    int low;
+    int high;
+};
+
+constexpr Range kProcesses{1, 9};
+constexpr Range kAddress{0, 65535};
+constexpr Range kVersion{4, 5};
+constexpr Range kPosition{-32767, 32767};
+constexpr Range kSize{1, 32767};
+constexpr Range kPort{1, 65535};
+
 struct Key
 {
     const char *section;
@@ -30,6 +46,8 @@ struct Key
     std::variant<QString Configuration::*, int Configuration::*, bool Configuration::*> member;
     Group group;
     bool directory = false;
+    // For integers, and for a text that holds a number (the port).
+    std::optional<Range> range = std::nullopt;
 };
 
 const Key kKeys[] = {
@@ -41,29 +59,32 @@ const Key kKeys[] = {
     {"Repertoires", "RepManips", &Configuration::RepManips, Group::Option, true},
     {"Repertoires", "RepADBasic", &Configuration::RepADBasic, Group::Option, true},
     {"ADBasic", "SystemType", &Configuration::SystemType, Group::Option},
-    {"ADBasic", "NbProcess", &Configuration::NbProcess, Group::Option},
-    {"ADBasic", "NumProcess", &Configuration::NumProcess, Group::Option},
-    {"ADBasic", "LinkAddress", &Configuration::LinkAddress, Group::Option},
-    {"ADBasic", "adBasicVersion", &Configuration::adBasicVersion, Group::Option},
+    {"ADBasic", "NbProcess", &Configuration::NbProcess, Group::Option, false, kProcesses},
+    {"ADBasic", "NumProcess", &Configuration::NumProcess, Group::Option, false, kProcesses},
+    {"ADBasic", "LinkAddress", &Configuration::LinkAddress, Group::Option, false, kAddress},
+    {"ADBasic", "adBasicVersion", &Configuration::adBasicVersion, Group::Option, false, kVersion},
+    {"ADBasic", "Peripherique", &Configuration::Peripherique, Group::Option},
     {"TAVI2", "LevelAppli", &Configuration::LevelAppli, Group::Option},
     {"TAVI2", "LevelRecupGene", &Configuration::LevelRecupGene, Group::Option},
     {"TAVI2", "LevelAfficher", &Configuration::LevelAfficher, Group::Option},
     {"TAVI2", "EnregStats", &Configuration::EnregStats, Group::Option},
     {"TAVI2", "ShowAlphaBlending", &Configuration::ShowAlphaBlending, Group::Option},
     {"TAVI2", "Maximized", &Configuration::Maximized, Group::Placement},
-    {"TAVI2", "Top_Position", &Configuration::Top_Position, Group::Placement},
-    {"TAVI2", "Left_Position", &Configuration::Left_Position, Group::Placement},
-    {"TAVI2", "width", &Configuration::width, Group::Placement},
-    {"TAVI2", "height", &Configuration::height, Group::Placement},
+    {"TAVI2", "Top_Position", &Configuration::Top_Position, Group::Placement, false, kPosition},
+    {"TAVI2", "Left_Position", &Configuration::Left_Position, Group::Placement, false, kPosition},
+    {"TAVI2", "width", &Configuration::width, Group::Placement, false, kSize},
+    {"TAVI2", "height", &Configuration::height, Group::Placement, false, kSize},
     {"TAVI2", "executeFormMaximized", &Configuration::executeFormMaximized, Group::ExecuteForm},
-    {"TAVI2", "executeFormTop_Position", &Configuration::executeFormTop_Position, Group::ExecuteForm},
-    {"TAVI2", "executeFormLeft_Position", &Configuration::executeFormLeft_Position, Group::ExecuteForm},
-    {"TAVI2", "executeFormWidth", &Configuration::executeFormWidth, Group::ExecuteForm},
-    {"TAVI2", "executeFormHeight", &Configuration::executeFormHeight, Group::ExecuteForm},
+    {"TAVI2", "executeFormTop_Position", &Configuration::executeFormTop_Position, Group::ExecuteForm, false,
+     kPosition},
+    {"TAVI2", "executeFormLeft_Position", &Configuration::executeFormLeft_Position, Group::ExecuteForm, false,
+     kPosition},
+    {"TAVI2", "executeFormWidth", &Configuration::executeFormWidth, Group::ExecuteForm, false, kSize},
+    {"TAVI2", "executeFormHeight", &Configuration::executeFormHeight, Group::ExecuteForm, false, kSize},
     {"TAVI2", "EnReseau", &Configuration::EnReseau, Group::Option},
     {"TAVI2", "Mode", &Configuration::Mode, Group::Option},
     {"TAVI2", "IPServeur", &Configuration::IPServeur, Group::Option},
-    {"TAVI2", "Port", &Configuration::Port, Group::Option},
+    {"TAVI2", "Port", &Configuration::Port, Group::Option, false, kPort},
 };
 
 constexpr const char *kRecentSection = "TAVI2";
@@ -73,18 +94,50 @@ QString latin(const char *text)
     return QString::fromLatin1(text);
 }
 
-void readKey(const IniFile &ini, const Key &key, Configuration &c, const Configuration &defaults)
+QString refusedValueMessage(const Key &key, const QString &text, const QString &why, const QString &fallback)
+{
+    return QStringLiteral("Configuration : la valeur \"%1\" de %2 (section %3) %4 ; la valeur par défaut %5 "
+                          "est utilisée.")
+        .arg(text, latin(key.name), latin(key.section), why, fallback);
+}
+
+// A number read from the file, or nullopt (with the reason in `warnings`)
+// when it is not a whole number within the key's range.
+std::optional<int> numberWithin(const Key &key, const QString &text, const QString &fallback,
+                                QStringList &warnings)
+{
+    const std::optional<int> value = platform::parseInt(QStringView(text));
+    if (!value) {
+        warnings << refusedValueMessage(key, text, QStringLiteral("n'est pas un nombre entier"), fallback);
+        return std::nullopt;
+    }
+    if (key.range && (*value < key.range->low || *value > key.range->high)) {
+        warnings << refusedValueMessage(
+            key, text, QStringLiteral("est hors des limites %1 à %2").arg(key.range->low).arg(key.range->high),
+            fallback);
+        return std::nullopt;
+    }
+    return value;
+}
+
+void readKey(const IniFile &ini, const Key &key, Configuration &c, const Configuration &defaults,
+             QStringList &warnings)
 {
     const QString section = latin(key.section);
     const QString name = latin(key.name);
+    const std::optional<QString> text = ini.find(section, name);
     std::visit(
         [&](auto member) {
             using Value = std::remove_cvref_t<decltype(c.*member)>;
             if constexpr (std::is_same_v<Value, QString>) {
-                QString value = ini.value(section, name, defaults.*member);
+                QString value = text.value_or(defaults.*member);
+                if (text && key.range && !numberWithin(key, value, defaults.*member, warnings))
+                    value = defaults.*member;
                 c.*member = key.directory ? withTrailingSeparator(value) : value;
             } else if constexpr (std::is_same_v<Value, int>) {
-                c.*member = ini.intValue(section, name, defaults.*member);
+                const auto number =
+                    text ? numberWithin(key, *text, QString::number(defaults.*member), warnings) : std::nullopt;
+                c.*member = number.value_or(defaults.*member);
             } else {
                 c.*member = ini.boolValue(section, name, defaults.*member);
             }
@@ -157,11 +210,21 @@ Configuration loadConfiguration(const QString &filePath, const QString &baseDire
                                 const QList<ConfigurationOverride> &overrides)
 {
     const Configuration defaults = defaultConfiguration(baseDirectory);
-    IniFile ini(filePath);
     Configuration c = defaults;
     c.filePath = filePath;
 
-    if (!ini.existed()) {
+    IniFile ini;
+    try {
+        ini = IniFile(filePath);
+    } catch (const tavilo::Error &error) {
+        // A file that exists but cannot be read (its rights, a disk error):
+        // the defaults serve for this run and the file is left as it is.
+        c.loadError = error.message();
+        ini = IniFile();
+        ini.setPath(filePath);
+    }
+
+    if (!ini.existed() && c.loadError.isEmpty()) {
         for (const Key &key : kKeys)
             writeKey(ini, key, defaults);
         try {
@@ -178,8 +241,22 @@ Configuration loadConfiguration(const QString &filePath, const QString &baseDire
             ini.setValue(override.first.left(dot), override.first.mid(dot + 1), override.second);
     }
 
+    QStringList warnings;
+    if (!c.loadWarning.isEmpty())
+        warnings << c.loadWarning;
     for (const Key &key : kKeys)
-        readKey(ini, key, c, defaults);
+        readKey(ini, key, c, defaults, warnings);
+    // This workstation's process is one of the processes sharing the system;
+    // a greater number would place its data past the others'.
+    if (c.NumProcess > c.NbProcess) {
+        warnings << QStringLiteral("Configuration : NumProcess (%1) dépasse NbProcess (%2) ; la valeur par défaut %3 "
+                                   "est utilisée.")
+                        .arg(c.NumProcess)
+                        .arg(c.NbProcess)
+                        .arg(defaults.NumProcess);
+        c.NumProcess = defaults.NumProcess;
+    }
+    c.loadWarning = warnings.join(u'\n');
     for (int i = 0; i < int(c.recentFiles.size()); ++i)
         c.recentFiles[i] = ini.value(latin(kRecentSection), recentKey(i));
 

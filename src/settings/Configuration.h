@@ -30,6 +30,9 @@ struct Configuration
     int NumProcess = 1;
     int LinkAddress = 336;
     int adBasicVersion = 4;
+    // The acquisition device behind calibration and monitoring: "Simulation"
+    // (the simulated system) is the only one a workstation without a driver has.
+    QString Peripherique = QStringLiteral("Simulation");
 
     // [TAVI2]
     QString LevelAppli = QStringLiteral("High");
@@ -63,8 +66,14 @@ struct Configuration
 
     // The file the configuration comes from and is saved to.
     QString filePath;
-    // Why the file could not be created at load, empty when all went well.
+    // What went wrong at load while the program can still go on, one line
+    // each: the file could not be created, a value was refused (not a whole
+    // number, out of its range) and its default is used. Empty when all went
+    // well.
     QString loadWarning;
+    // Why a file that exists could not be read at all: every value is then
+    // the default, and the file is not written over. Empty when it was read.
+    QString loadError;
 };
 
 // A setting given on a command line as "Section.Key=Value".
@@ -79,10 +88,15 @@ QString defaultBaseDirectory();
 // Every default, with the directories rooted at `baseDirectory`.
 Configuration defaultConfiguration(const QString &baseDirectory);
 
-// Reads the file with the defaults for missing keys (and for integers that
-// are not integers), creates the file with every default when it does not
-// exist, applies the overrides for this run only, then derives the ADbasic
-// tool paths and the processor letter.
+// Reads the file with the defaults for missing keys, creates the file with
+// every default when it does not exist, applies the overrides for this run
+// only, then derives the ADbasic tool paths and the processor letter.
+// Numbers are range-checked as they are read (NbProcess and NumProcess 1 to
+// 9 with NumProcess not above NbProcess, adBasicVersion 4 or 5, LinkAddress
+// 0 to 65535, Port 1 to 65535, window positions and sizes): a value
+// that is not a whole number or lies outside is refused with a message in
+// loadWarning that names the key, and the default is used. A file that
+// cannot be read never makes this throw: see loadError.
 Configuration loadConfiguration(const QString &filePath, const QString &baseDirectory,
                                 const QList<ConfigurationOverride> &overrides = {});
 

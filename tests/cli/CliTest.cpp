@@ -5,8 +5,11 @@
 #include "platform/TextFile.h"
 
 #include "support/CliRunner.h"
+#include "support/Unprivileged.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace tavilo;
 using namespace tavilo::document;
@@ -68,7 +71,7 @@ TEST_F(Cli, ExpandWritesTheCodeAndIsStable)
 {
     const tavilo::test::CliRun first = run({QStringLiteral("expand"), Demo, path("once.tvl")});
     ASSERT_EQ(first.status, 0) << first.err.toStdString();
-    EXPECT_EQ(first.out, QStringLiteral("8 bloc(s) et 9 fonction(s) développés\n"));
+    EXPECT_EQ(first.out, QStringLiteral("8 bloc(s) et 10 fonction(s) développés\n"));
 
     auto protocol = open(path("once.tvl"));
     const TXMLFONCTIONType duration = protocol->root().ST().Items(0).BLOC().Items(1).FONCTION().Items(2);
@@ -149,7 +152,6 @@ TEST_F(Cli, FailuresGoToStandardErrorAndWriteNothing)
          {QStringLiteral("Repertoires.RepFichiersInf=") + path("nowhere/")},
          "RepFichiersInf"},
         {{QStringLiteral("channels"), path("missing.tvl")}, {}, ""},
-        {{QStringLiteral("channels"), Demo}, {QStringLiteral("ADBasic.NbProcess=0")}, "NbProcess"},
         {{QStringLiteral("rename-channel"), broken.fileName(), QStringLiteral("Force"), QStringLiteral("F"),
           path("out.tvl")},
          {},
@@ -161,4 +163,58 @@ TEST_F(Cli, FailuresGoToStandardErrorAndWriteNothing)
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.message))) << result.err.toStdString();
         EXPECT_FALSE(QFile::exists(path("out.tvl")));
     }
+
+    // A setting out of its range is refused when read: the command runs on
+    // its default and says so.
+    const tavilo::test::CliRun defaulted = run({QStringLiteral("channels"), Demo}, {QStringLiteral("ADBasic.NbProcess=0")});
+    EXPECT_EQ(defaulted.status, 0);
+    EXPECT_TRUE(defaulted.err.contains(QStringLiteral("NbProcess"))) << defaulted.err.toStdString();
+}
+
+// The names the channel dialog refuses are refused here too, for a declared
+// channel as for references only, and nothing is written.
+TEST_F(Cli, RenameChannelAppliesTheRulesOfTheChannelDialog)
+{
+    const QString out = path("jamais.tvl");
+    for (const QString &name : {QStringLiteral("1Force"), QStringLiteral(" "), QStringLiteral("Force 2"),
+                                QStringLiteral("a;b"), QStringLiteral("a\tb"), QString(33, u'F')}) {
+        for (const QString &old : {QStringLiteral("Force"), QStringLiteral("Inconnu")}) {
+            const tavilo::test::CliRun result = run({QStringLiteral("rename-channel"), Demo, old, name, out});
+            EXPECT_EQ(result.status, 1) << name.toStdString();
+            EXPECT_TRUE(result.err.contains(QStringLiteral("n'est pas valide"))) << result.err.toStdString();
+            EXPECT_FALSE(QFile::exists(out));
+        }
+    }
+}
+
+// A configuration file that exists but cannot be read: a script must not
+// run on other settings than its own.
+TEST_F(Cli, UnreadableConfigurationStopsWithStatusTwo)
+{
+    const QString folder = path("conf");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString config = folder + QStringLiteral("/Tavilo2.ini");
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[ADBasic]\nSystemType=ADWINGOLD\n");
+    file.close();
+    ASSERT_TRUE(QFile::setPermissions(config, QFileDevice::Permissions()));
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                          | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    for (QString dir = folder; dir.size() > 1; dir = QFileInfo(dir).path()) {
+        if (dir.startsWith(QDir::tempPath() + u'/'))
+            QFile::setPermissions(dir, everyone);
+    }
+
+    QProcess process;
+    tavilo::test::runUnprivileged(process);
+    process.start(QStringLiteral(TAVILO_CLI_PATH), {QStringLiteral("--config"), config, QStringLiteral("check"), Demo});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("configuration illisible"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("Tavilo2.ini")));
+    QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(readFile(config).contains("ADWINGOLD"));
 }

@@ -104,6 +104,17 @@ TEST_F(BuiltInCode, TransferPrunesWhatTheTrialTypeNoLongerSends)
     EXPECT_EQ(trialType().GRAPHES().Count(), 0);
 }
 
+TEST_F(BuiltInCode, TransferKeepsAGraphThatHadNoCurveYet)
+{
+    TXMLListeGraphesType fresh = trialType().GRAPHES().Add();
+    fresh.setGENRE(QStringLiteral("Fréquence"));
+    expand(0);
+    const TXMLListeGraphesTypeList graphs = trialType().GRAPHES();
+    ASSERT_EQ(graphs.Count(), 3) << "the emptied Y=f(X) graph goes, the new one stays";
+    EXPECT_EQ(graphs.Items(2).GENRE(), QStringLiteral("Fréquence"));
+    EXPECT_TRUE(graphs.Items(2).COURBES().isEmpty());
+}
+
 TEST_F(BuiltInCode, AnUnknownOutputIsReportedAndNothingIsWritten)
 {
     function(0).SORTIE().Add().setNOM(QStringLiteral("ghost"));
@@ -141,6 +152,28 @@ TEST_F(BuiltInCode, IceTransferTerminatorOnAGoldSystem)
     EXPECT_TRUE(code.contains(QStringLiteral("IF(Envoie_PC_Ice_1 = 20) THEN")));
     EXPECT_TRUE(code.contains(QStringLiteral("   IF(write_fifo(1,10)=0) THEN")));
     EXPECT_TRUE(code.contains(QStringLiteral("   IF(write_fifo(1,13)=0) THEN")));
+}
+
+// The counter and the send calls carry the parameter's text as written; the
+// terminator, the port's number.
+TEST_F(BuiltInCode, IceTransferKeepsTheParametersTextInTheCode)
+{
+    TXMLFONCTIONType f = function(0);
+    f.setFICHIER(QStringLiteral("Transfert_Ice"));
+    f.PARAM().Add().setNOM(QStringLiteral("01"));
+    expand(0);
+    const TXMLADBASICType code = function(0).ADBASIC();
+    EXPECT_EQ(code.lines(CodeSection::VAR).value(1), QStringLiteral("DIM Envoie_PC_Ice_01 AS SHORT"));
+    EXPECT_EQ(code.lines(CodeSection::LOWINIT).value(0), QStringLiteral("Envoie_PC_Ice_01 = 20"));
+    const QStringList lines = code.lines(CodeSection::CODE);
+    EXPECT_TRUE(lines.contains(QStringLiteral("IF(Envoie_PC_Ice_01 = 20) THEN"))) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("INC(Envoie_PC_Ice_01)")));
+    EXPECT_TRUE(lines.filter(QStringLiteral("Call_ConvIEEE754SendICE(01,")).size() > 0) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("   IF(write_fifo(1,1,10)=0) THEN")));
+    for (const char *notAnIdentifier : {" 1", "+1", "1 "}) {
+        f.PARAM().Items(0).setNOM(QString::fromLatin1(notAnIdentifier));
+        EXPECT_THROW(expand(0), Error) << notAnIdentifier;
+    }
 }
 
 TEST_F(BuiltInCode, IceTransferNeedsAnIcePortAndAKnownSystem)

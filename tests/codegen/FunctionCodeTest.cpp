@@ -211,3 +211,24 @@ TEST_F(FunctionCode, ExpandingMarksTheDocumentModified)
     expand();
     EXPECT_TRUE(protocol->isModified());
 }
+
+// A description file may hold what a document cannot (a control character):
+// the expansion fails naming the function, and writes nothing.
+TEST_F(FunctionCode, ALineTheDocumentCannotHoldIsRefusedBeforeAnythingIsWritten)
+{
+    QTemporaryDir temporary;
+    directory = temporary.path() + QLatin1Char('/');
+    rewrite(directory + QStringLiteral("Gap.inf"), "[CONFIG]\nVAR=1\nCODE=1\n[VAR]\nVAR1=DIM a\n[CODE]\nC1=a = \x01\n",
+            QDateTime::currentDateTime());
+    bind(QStringLiteral("Gap"), {}, {}, {});
+    function().ADBASIC().appendLine(CodeSection::CODE, QStringLiteral("ancien"));
+    const QByteArray before = protocol->serialize();
+    try {
+        expand();
+        ADD_FAILURE() << "expanded";
+    } catch (const Error &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("\"Titre\""))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("U+0001"))) << error.message().toStdString();
+    }
+    EXPECT_EQ(protocol->serialize(), before);
+}

@@ -77,3 +77,82 @@ TEST_F(CliDocument, ResaveKeepsTheExampleByteForByteAndNeverWritesOnFailure)
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(QFile::exists(notWritten));
 }
+
+namespace {
+
+// A trial type whose blocks nest until the document reaches `depth` levels
+// (ROOT, ST, the blocks, and the DUMMYNODEBLOC of the innermost one). Every
+// block takes the channel Force as its first parameter; the outer ten hold a
+// function reading it (a function number has room for 18 levels only).
+QByteArray nestedDocument(int depth)
+{
+    const int blocks = depth - 3;
+    QByteArray text = R"(<?xml version="1.0"?>
+<ROOT><EXPERIENCE FEG="1000" NBSESSIONS="0" NOM="x"><DUMMYNODEEXPE /></EXPERIENCE>
+<CTRLEAN AMPLITUDE="-10-10V" SEDIFF="SE" /><CTRLSAN AMPLITUDE="-10-10V" /><CTRLESNUM FE="1000" />
+<FORMATNOMFICHIERSSAVE UseNOMCANAL="1" UseNOMST="0" UseNOMSESSION="0" UseNUMSESSION="1" UseNUMESSAI="1" />
+<EAN NOM="Force" FE="1000" GAIN="1" NUMERO="1" UNITE="N" AMIN="-10" AMAX="10" UMIN="-10" UMAX="10" TAILLETAMPON="1000" />
+<CANINT NOM="Sortie" GENRE="PUR" FENUMPAR="1000" TAILLE="1" FORMAT="Flottant" PROPAG="0" VALEUR="0" TAILLETAMPON="1000" />
+<ST NOM="T" FULLSCREEN="0" STATUSBAR="1"><DUMMYNODEST />)";
+    const QByteArray function = R"(<FONCTION GENRE="T" TITRE="f" FICHIER="GainOffset" DUREE="0"><ENTREE NOM="Force" /><SORTIE NOM="Sortie" /><PARAM NOM="1" /><PARAM NOM="0" /><ADBASIC /><PASCAL /></FONCTION>)";
+    for (int level = 0; level < blocks; ++level) {
+        text += R"(<BLOC NOM="b" GENRE="NORMAL" PARAM1="Force" PARAM2="" PARAM3="" ADBASICCODE1="" ADBASICCODE2="" DELPHICODE1="" DELPHICODE2=""><DUMMYNODEBLOC />)";
+        if (level < 10)
+            text += function;
+    }
+    for (int level = 0; level < blocks; ++level)
+        text += "</BLOC>";
+    return text + "</ST></ROOT>\n";
+}
+
+} // namespace
+
+// Every command that walks the blocks recursively runs through a document
+// nested as deep as a document may be; one level more is refused at load.
+TEST_F(CliDocument, DeepestAllowedDocumentIsWalkedAndDeeperRefused)
+{
+    const QString deepest = writeFile(QStringLiteral("profond.tvl"), nestedDocument(1000));
+    CliRun run = runCli({QStringLiteral("check"), deepest});
+    EXPECT_EQ(run.status, 0) << run.out.left(500).toStdString() << run.err.toStdString();
+    run = runCli({QStringLiteral("summary"), deepest});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    const QString renamed = path(QStringLiteral("renomme.tvl"));
+    run = runCli({QStringLiteral("rename-channel"), deepest, QStringLiteral("Force"), QStringLiteral("Appui"), renamed});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(readFile(renamed).count("PARAM1=\"Appui\""), 997);
+    EXPECT_EQ(readFile(renamed).count("<ENTREE NOM=\"Appui\" />"), 10);
+    run = runCli({QStringLiteral("expand"), deepest, path(QStringLiteral("developpe.tvl"))});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("997 bloc(s) et 10 fonction(s)"))) << run.out.toStdString();
+
+    const QString tooDeep = writeFile(QStringLiteral("trop.tvl"), nestedDocument(1001));
+    run = runCli({QStringLiteral("check"), tooDeep});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("plus de 1000 niveaux"))) << run.err.toStdString();
+    run = runCli({QStringLiteral("summary"), tooDeep});
+    EXPECT_EQ(run.status, 1);
+    run = runCli({QStringLiteral("expand"), tooDeep, path(QStringLiteral("jamais.tvl"))});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("jamais.tvl"))));
+}
+
+// The errors of one element come together: its place is printed once.
+TEST_F(CliDocument, CheckPrintsEachPlaceOnce)
+{
+    const QString damaged = writeFile(QStringLiteral("abime.tvl"), R"(<ROOT>
+  <EXPERIENCE FEG="1000" NBSESSIONS="0" NOM="x"><DUMMYNODEEXPE /></EXPERIENCE>
+  <CTRLEAN AMPLITUDE="-10-10V" SEDIFF="SE" /><CTRLSAN AMPLITUDE="-10-10V" /><CTRLESNUM FE="1000" />
+  <FORMATNOMFICHIERSSAVE UseNOMCANAL="1" UseNOMST="0" UseNOMSESSION="0" UseNUMSESSION="1" UseNUMESSAI="1" />
+  <ST NOM="T" FULLSCREEN="0" STATUSBAR="1"><DUMMYNODEST /><BLOC><BLOC><DUMMYNODEBLOC /></BLOC></BLOC></ST>
+</ROOT>
+)");
+    const CliRun run = runCli({QStringLiteral("check"), damaged});
+    EXPECT_EQ(run.status, 1);
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1 + 10 + 9) << run.out.toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("ROOT/ST[1]/BLOC[1] : Noeud \"NOM\" non trouvé"));
+    EXPECT_EQ(lines[2], QStringLiteral("    Noeud \"GENRE\" non trouvé"));
+    EXPECT_EQ(lines[10], QStringLiteral("    Noeud \"DUMMYNODEBLOC\" non trouvé"));
+    EXPECT_EQ(lines[11], QStringLiteral("ROOT/ST[1]/BLOC[1]/BLOC[1] : Noeud \"NOM\" non trouvé"));
+    EXPECT_EQ(run.out.count(QStringLiteral("ROOT/")), 2);
+}

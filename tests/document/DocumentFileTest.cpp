@@ -4,6 +4,7 @@
 #include "document/ProtocolDocument.h"
 #include "platform/FileError.h"
 #include "platform/TextFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodingCase{"ansi", "windows-1252", QByteArray("R\xE9" "action \x80")}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(DocumentFile, Latin1RoundTripsAndRefusesWhatItCannotHold)
+TEST(DocumentFile, Latin1RoundTripsAndWritesOtherCharactersAsReferences)
 {
     QTemporaryDir dir;
     const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<ROOT>\n"
@@ -138,19 +139,91 @@ TEST(DocumentFile, Latin1RoundTripsAndRefusesWhatItCannotHold)
     document.save();
     EXPECT_EQ(readFile(path), bytes);
 
-    // The euro sign has no place in ISO-8859-1: the save is refused and the
-    // file on disk keeps its previous content.
-    document.root().EXPERIENCE().setNOM(QStringLiteral("Coût 5 €"));
+    // The euro sign and the "œ" have no place in ISO-8859-1: any XML reader
+    // reads them back from numeric references, in values and in text alike.
+    document.root().EXPERIENCE().setNOM(QStringLiteral("Cœur 5 €"));
+    document.root().EXPERIENCE().setDUMMYNODEEXPE(QStringLiteral("€"));
+    document.save();
+    const QByteArray saved = readFile(path);
+    EXPECT_TRUE(saved.contains("NOM=\"C&#339;ur 5 &#8364;\"")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("<DUMMYNODEEXPE>&#8364;</DUMMYNODEEXPE>")) << saved.toStdString();
+    ProtocolDocument reloaded;
+    reloaded.load(path);
+    EXPECT_EQ(reloaded.root().EXPERIENCE().NOM(), QStringLiteral("Cœur 5 €"));
+    EXPECT_EQ(reloaded.serialize(), saved);
+}
+
+// Where a reference cannot stand (a comment, a name), the save is refused
+// and the file on disk keeps its previous content.
+TEST(DocumentFile, CharacterThatCannotBeWrittenAnywhereKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<ROOT>\n"
+                             "  <!-- a -->\n  <EXPERIENCE NOM=\"x\" FEG=\"1000\" />\n</ROOT>\n";
+    const QString path = writeFile(dir, QStringLiteral("latin1.tvl"), bytes);
+    ProtocolDocument document;
+    document.load(path);
+    document.dom().document_element().first_child().set_value(" Cœur ");
+    document.setModified(true);
     try {
         document.save();
         FAIL() << "the save should have been refused";
     } catch (const DocumentError &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("U+20ac"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("U+0153"))) << error.message().toStdString();
         EXPECT_TRUE(error.message().contains(QStringLiteral("ISO-8859-1")));
     }
     EXPECT_TRUE(document.isModified());
     EXPECT_EQ(readFile(path), bytes);
 }
+
+// A carriage return held in element text (read from "&#13;") would come back
+// as a line feed if written as it is.
+TEST(DocumentFile, CarriageReturnInTextSurvivesSaves)
+{
+    ProtocolDocument document;
+    document.loadFromBytes("<ROOT><EXPERIENCE><DUMMYNODEEXPE>a&#13;b&#13;&#10;c</DUMMYNODEEXPE></EXPERIENCE></ROOT>");
+    const QString text = QStringLiteral("a\rb\r\nc");
+    EXPECT_EQ(document.root().EXPERIENCE().DUMMYNODEEXPE(), text);
+    for (int save = 0; save < 3; ++save) {
+        ProtocolDocument again;
+        again.loadFromBytes(document.serialize());
+        EXPECT_EQ(again.root().EXPERIENCE().DUMMYNODEEXPE(), text) << "after save " << save + 1;
+        document.loadFromBytes(again.serialize());
+    }
+}
+
+struct DeclarationCase
+{
+    const char *name;
+    QByteArray declaration;
+};
+
+class DeclarationForms : public ::testing::TestWithParam<DeclarationCase>
+{
+};
+
+// XML allows blanks around "=" and between the parts of the declaration;
+// blank lines before it are tolerated. Each form names Latin-1, and the
+// document is read and written in Latin-1.
+TEST_P(DeclarationForms, AreReadAsXmlWritesThem)
+{
+    const QByteArray bytes = GetParam().declaration + "\n<ROOT>\n  <EXPERIENCE NOM=\"R\xE9" "action\" />\n</ROOT>\n";
+    ProtocolDocument document;
+    document.loadFromBytes(bytes);
+    EXPECT_EQ(document.encoding(), platform::TextEncoding::Latin1);
+    EXPECT_EQ(document.root().EXPERIENCE().NOM(), QStringLiteral("Réaction"));
+    document.root().EXPERIENCE().setNOM(QStringLiteral("Été"));
+    EXPECT_TRUE(document.serialize().contains("NOM=\"\xC9t\xE9\"")) << document.serialize().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, DeclarationForms,
+    ::testing::Values(DeclarationCase{"tabs", "<?xml version=\"1.0\" encoding\t=\t\"ISO-8859-1\"?>"},
+                      DeclarationCase{"lineEnds", "<?xml\r\n version = '1.0'\n encoding =\n'iso-8859-1' ?>"},
+                      DeclarationCase{"blankLinesBefore", "\n\n  <?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"},
+                      DeclarationCase{"standalone",
+                                      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DocumentFile, FailedWriteKeepsTheOldFile)
 {
@@ -165,6 +238,34 @@ TEST(DocumentFile, FailedWriteKeepsTheOldFile)
     EXPECT_TRUE(document.isModified());
     EXPECT_EQ(readFile(path), kOwnStyle);
 }
+
+#ifdef Q_OS_UNIX
+// The system refuses the write half-way, as a full disk does: the message
+// names the file and the cause in French, the old file stays.
+TEST(DocumentFile, RefusedWriteNamesTheFileAndTheCause)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("doc.tvl"), kOwnStyle);
+    ProtocolDocument document;
+    document.load(path);
+    for (int i = 0; i < 2000; ++i)
+        document.root().EXPERIENCE().DESCRIPTIF().Add().setTEXT(QStringLiteral("une ligne de description assez longue"));
+    QString message;
+    {
+        const tavilo::test::FileSizeLimit limit(32 * 1024);
+        ASSERT_TRUE(limit.isActive());
+        try {
+            document.save();
+        } catch (const platform::FileError &error) {
+            message = error.message();
+        }
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Impossible d'enregistrer \"") + path)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("fichier trop volumineux"))) << message.toStdString();
+    EXPECT_TRUE(document.isModified());
+    EXPECT_EQ(readFile(path), kOwnStyle);
+}
+#endif
 
 struct BrokenCase
 {
@@ -203,7 +304,23 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"encoding", "<?xml version=\"1.0\" encoding=\"EBCDIC\"?>\n<ROOT />",
                    "encodage \"EBCDIC\""},
         BrokenCase{"badUtf8", "<?xml version=\"1.0\"?>\n<ROOT NOM=\"\xE9t\xE9\" />",
-                   "UTF-8 valide (ligne 2"}),
+                   "UTF-8 valide (ligne 2"},
+        // Character references that name no XML character.
+        BrokenCase{"nul", "<ROOT>\n  <EAN NOM=\"a&#0;b\" />\n</ROOT>", "« &#0; » ne désigne pas un caractère XML (ligne 2, colonne 14)"},
+        BrokenCase{"surrogate", "<ROOT>\n<X>&#xD800;</X></ROOT>", "« &#xD800; » ne désigne pas un caractère XML (ligne 2, colonne 4)"},
+        BrokenCase{"beyondUnicode", "<ROOT NOM=\"&#x110000;\" />", "« &#x110000; » ne désigne pas un caractère XML (ligne 1, colonne 12)"},
+        BrokenCase{"overflowing", "<ROOT NOM=\"&#4294967393;\" />", "ne désigne pas un caractère XML (ligne 1, colonne 12)"},
+        BrokenCase{"control", "<ROOT NOM=\"&#1;\" />", "« &#1; »"},
+        BrokenCase{"unfinished", "<ROOT NOM=\"&#65\" />", "mal formée (ligne 1, colonne 12)"},
+        BrokenCase{"rawControl", "<ROOT>\n<!-- \x01 -->\n</ROOT>", "U+0001 interdit dans un document XML (ligne 2, colonne 6)"},
+        BrokenCase{"nonCharacter", "<ROOT NOM=\"\xEF\xBF\xBF\" />", "U+FFFF interdit"},
+        // Structure the model cannot work with.
+        BrokenCase{"twoRoots", "<ROOT />\n<ROOT NOM=\"autre\" />", "un second élément racine « ROOT » suit le premier (ligne 2, colonne 1)"},
+        BrokenCase{"duplicateAttribute", "<ROOT>\n  <EAN NOM=\"a\" FE=\"1\" NOM=\"b\" />\n</ROOT>",
+                    "l'attribut « NOM » est donné deux fois dans l'élément « EAN » (ligne 2, colonne 23)"},
+        // Positions are those of the file, whatever references come before.
+        BrokenCase{"positionAfterReferences", "<ROOT A=\"&#10;&#10;&#10;\">\n<EAN></SAN>\n</ROOT>", "(ligne 2, colonne"},
+        BrokenCase{"positionAfterCarriageReturns", "<ROOT>\r<EAN>\r</ROOT>", "(ligne 3, colonne"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DocumentFile, MissingFileIsNamed)

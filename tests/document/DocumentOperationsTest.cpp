@@ -108,7 +108,9 @@ TEST(DocumentOperations, RenameTrialTypeInEverySession)
     EXPECT_EQ(names, (QStringList{"C", "B", "C", "a"}));
 }
 
-TEST(DocumentOperations, DeletingASubjectRemovesItsParameterFile)
+// The document layer never deletes files: a subject whose PARAMSFILEPATH
+// names the document itself (or anything else) leaves it on disk.
+TEST(DocumentOperations, DeletingASubjectLeavesEveryFileOnDisk)
 {
     QTemporaryDir dir;
     const QString parameters = dir.filePath(QStringLiteral("SUJET1.prm"));
@@ -116,12 +118,10 @@ TEST(DocumentOperations, DeletingASubjectRemovesItsParameterFile)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
 
-    auto document = load(R"(<ROOT><SUJET NOM="SUJET1" /><SUJET NOM="SUJET2" PARAMSFILEPATH="/nonexistent/SUJET2.prm" /></ROOT>)");
+    auto document = load(R"(<ROOT><SUJET NOM="SUJET1" /><SUJET NOM="SUJET2" /></ROOT>)");
     TXMLSUJETSTypeList subjects = document->root().SUJET();
     subjects.Items(0).setPARAMSFILEPATH(parameters);
     subjects.Delete(0);
-    EXPECT_FALSE(QFile::exists(parameters));
-    // A file that cannot be deleted does not stop the removal.
-    subjects.Delete(0);
-    EXPECT_EQ(subjects.Count(), 0);
+    EXPECT_TRUE(QFile::exists(parameters));
+    EXPECT_EQ(subjects.Count(), 1);
 }

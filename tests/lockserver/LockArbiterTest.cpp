@@ -191,3 +191,88 @@ TEST(LockArbiterDisplay, EventsAndLineNumbers)
 }
 
 } // namespace
+
+namespace {
+
+using tavilo::lockserver::LockLimits;
+
+QString client(int k)
+{
+    return QStringLiteral("10.0.%1.%2 : %3").arg(k / 65536).arg(k / 256 % 256).arg(k % 256);
+}
+
+} // namespace
+
+// A flood of connections from every port of a network: the table holds its
+// maximum, and a 'C' beyond it is refused without creating anything.
+TEST(LockArbiterLimits, TheTableIsBounded)
+{
+    LockArbiter arbiter;
+    const int maximum = LockLimits::DefaultMaxClients;
+    for (int k = 0; k < 10000; ++k) {
+        const auto outcome = arbiter.handle(client(k), 'C');
+        EXPECT_EQ(outcome.reply, std::optional<char>(k < maximum ? '1' : '0'));
+        EXPECT_EQ(outcome.event.has_value(), k < maximum);
+        if (k >= maximum && outcome.reply == '1')
+            break;
+    }
+    EXPECT_EQ(int(arbiter.clients().size()), maximum);
+    // Line numbers stay below the maximum, and a freed place serves again.
+    EXPECT_EQ(arbiter.handle(client(5), 'D').reply, std::optional<char>('1'));
+    const auto again = arbiter.handle(client(20000), 'C');
+    EXPECT_EQ(again.reply, std::optional<char>('1'));
+    ASSERT_TRUE(again.event.has_value());
+    EXPECT_EQ(again.event->line, 5);
+    EXPECT_EQ(arbiter.handle(client(20001), 'C').reply, std::optional<char>('0'));
+    // Every client is still found after the removal shifted the table.
+    for (int k = 6; k < maximum; ++k)
+        EXPECT_EQ(arbiter.handle(client(k), 'A').reply, std::optional<char>('1')) << k;
+}
+
+// A stranger (or a crashed workstation) that went silent holds up no one:
+// it is dropped after the silence limit, giving back the lock it held.
+TEST(LockArbiterLimits, SilentClientsAreDropped)
+{
+    LockArbiter arbiter(LockLimits{8, 10'000, 3'000});
+    const QString x = QStringLiteral("X"), y = QStringLiteral("Y");
+    arbiter.handle(x, 'C', 0);
+    arbiter.handle(x, 'A', 0);
+    EXPECT_EQ(arbiter.handle(x, 'L', 100).reply, std::optional<char>('1'));
+    arbiter.handle(y, 'C', 200);
+    arbiter.handle(y, 'A', 200);
+    for (qint64 t = 300; t < 10'000; t += 500)
+        EXPECT_EQ(arbiter.handle(y, 'L', t).reply, std::optional<char>('0'));
+    EXPECT_TRUE(arbiter.dropSilentClients(10'050).empty());
+
+    const std::vector<DisplayEvent> dropped = arbiter.dropSilentClients(10'101);
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].kind, DisplayEvent::Kind::LineRemoved);
+    EXPECT_EQ(dropped[0].line, 0);
+    EXPECT_FALSE(arbiter.isLocked());
+    EXPECT_EQ(arbiter.handle(y, 'L', 10'200).reply, std::optional<char>('1'));
+    // A dropped client is a stranger now: no answer until it connects again.
+    EXPECT_FALSE(arbiter.handle(x, 'E', 10'300).reply.has_value());
+}
+
+// An active client at the turn that does not ask for the lock within its
+// lease is passed by like an inactive one, so the turn moves on.
+TEST(LockArbiterLimits, AnActiveClientThatStopsAskingLosesItsTurn)
+{
+    LockArbiter arbiter(LockLimits{8, 60'000, 3'000});
+    const QString x = QStringLiteral("X"), y = QStringLiteral("Y");
+    for (const QString &key : {x, y}) {
+        arbiter.handle(key, 'C', 0);
+        arbiter.handle(key, 'A', 0);
+    }
+    // Within X's lease Y waits, as a workstation between two cycles of X.
+    EXPECT_EQ(arbiter.handle(y, 'L', 2'000).reply, std::optional<char>('0'));
+    EXPECT_EQ(arbiter.handle(y, 'L', 3'000).reply, std::optional<char>('0'));
+    EXPECT_EQ(arbiter.turn(), 0);
+    // Past it, the turn passes to Y.
+    EXPECT_EQ(arbiter.handle(y, 'L', 3'001).reply, std::optional<char>('0'));
+    EXPECT_EQ(arbiter.turn(), 1);
+    EXPECT_EQ(arbiter.handle(y, 'L', 3'002).reply, std::optional<char>('1'));
+    EXPECT_EQ(arbiter.handle(y, 'E', 3'100).reply, std::optional<char>('1'));
+    // X asks again: its lease starts over and it is served in turn.
+    EXPECT_EQ(arbiter.handle(x, 'L', 3'200).reply, std::optional<char>('1'));
+}

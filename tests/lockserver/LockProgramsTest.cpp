@@ -1,13 +1,13 @@
 // The `server` program started for an unattended lab and the `tavilo-lock`
 // tool talking to it, as an operator would use them.
 
-#include "UdpTestClient.h"
+#include "ServerProgram.h"
 
 #include <QProcess>
 #include <QtTest>
 
 using tavilo::lockserver::testing::configuredPortFor;
-using tavilo::lockserver::testing::testWirePort;
+using tavilo::lockserver::testing::ServerProgram;
 
 namespace {
 
@@ -39,29 +39,9 @@ private slots:
 
 void LockProgramsTest::toolTalksToUnattendedServer()
 {
-    QProcess server;
-    QString port;
-    for (int attempt = 0; attempt < 32 && port.isEmpty(); ++attempt) {
-        const quint16 wirePort = testWirePort(attempt);
-        const QString candidate = QString::number(configuredPortFor(wirePort));
-        server.start(QStringLiteral(TAVILO_SERVER_PROGRAM),
-                     {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--listen"),
-                      QStringLiteral("127.0.0.1"), QStringLiteral("--port"), candidate});
-        QVERIFY(server.waitForStarted(Generous));
-        // The server says where it listens once its socket is bound; it ends
-        // with status 1 when the port is taken.
-        const QByteArray expected = "Serveur en écoute sur 127.0.0.1, port UDP " + QByteArray::number(wirePort);
-        QByteArray output;
-        while (!output.contains(expected) && server.state() == QProcess::Running) {
-            server.waitForReadyRead(1000);
-            output += server.readAllStandardOutput();
-        }
-        if (output.contains(expected))
-            port = candidate;
-        else
-            QCOMPARE(server.exitCode(), 1);
-    }
-    QVERIFY(!port.isEmpty());
+    ServerProgram server(QStringLiteral(TAVILO_SERVER_PROGRAM));
+    QVERIFY(server.start());
+    const QString port = QString::number(server.configuredPort());
 
     const QStringList target{QStringLiteral("--server"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"), port};
     int exitCode = -1;
@@ -71,9 +51,6 @@ void LockProgramsTest::toolTalksToUnattendedServer()
     // A new socket is a new client: it was never connected, so it is not answered.
     QCOMPARE(runTool(target + QStringList{QStringLiteral("LC"), QStringLiteral("--timeout"), QStringLiteral("300")}),
              QStringLiteral("timeout\n1\n"));
-
-    server.kill();
-    server.waitForFinished(Generous);
 }
 
 void LockProgramsTest::badArgumentsAreRefused_data()

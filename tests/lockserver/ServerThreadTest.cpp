@@ -103,6 +103,31 @@ TEST(ServerThread, StopRefusedWhileClientsRemain)
     EXPECT_FALSE(server.waitFor("failed", 0));
 }
 
+// A client connecting and leaving as fast as it can: the window is told in
+// batches of the net change, not once per datagram.
+TEST(ServerThread, TheWindowIsToldInBatches)
+{
+    ServerHarness server;
+    ASSERT_TRUE(server.start());
+    UdpTestClient client(server.wirePort());
+    std::string churn;
+    for (int i = 0; i < 500; ++i)
+        churn += "CD";
+    ASSERT_EQ(client.askAll(churn), std::string(1000, '1'));
+    ASSERT_EQ(client.askAll("CA"), "11");
+    ASSERT_TRUE(server.waitForLast("created 0 " + client.key().toStdString()));
+    const auto reports = withoutListening(server.reports());
+    EXPECT_LT(reports.size(), 250u) << "one report per datagram";
+    // Every line the window was told about ends removed, but the last.
+    long created = 0, removed = 0;
+    for (const auto &report : reports) {
+        created += report.rfind("created", 0) == 0;
+        removed += report.rfind("removed", 0) == 0;
+    }
+    EXPECT_EQ(created, removed + 1);
+    EXPECT_EQ(client.askAll("D"), "1");
+}
+
 TEST(ServerThread, PortInUseEndsTheThreadWithBindError)
 {
     ServerHarness first;

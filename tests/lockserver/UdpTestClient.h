@@ -34,6 +34,21 @@ inline quint16 configuredPortFor(quint16 wirePort)
     return proto::storedPortField(wirePort);
 }
 
+// The next datagram carrying a byte that reaches `socket` (non-blocking)
+// before the deadline.
+inline std::optional<proto::Datagram> nextDatagram(proto::UdpSocket &socket, const QDeadlineTimer &deadline)
+{
+    while (!deadline.hasExpired()) {
+        int error = 0;
+        if (socket.waitReadable(int(deadline.remainingTime()), error) != proto::UdpSocket::WaitStatus::Readable)
+            continue;
+        proto::Datagram datagram;
+        if (socket.receive(datagram, error) == proto::UdpSocket::ReceiveStatus::Received && datagram.firstByte)
+            return datagram;
+    }
+    return std::nullopt;
+}
+
 // A workstation speaking the protocol byte by byte from its own socket.
 class UdpTestClient
 {
@@ -57,15 +72,8 @@ public:
 
     std::optional<char> nextReply(int timeoutMs = ReplyTimeoutMs)
     {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            int error = 0;
-            if (m_socket.waitReadable(int(deadline.remainingTime()), error) != proto::UdpSocket::WaitStatus::Readable)
-                continue;
-            proto::Datagram datagram;
-            if (m_socket.receive(datagram, error) == proto::UdpSocket::ReceiveStatus::Received && datagram.firstByte)
-                return char(*datagram.firstByte);
-        }
+        if (const auto datagram = nextDatagram(m_socket, QDeadlineTimer(timeoutMs)))
+            return char(*datagram->firstByte);
         return std::nullopt;
     }
 

@@ -96,6 +96,8 @@ TEST_F(OrganisationCli, RefusedDistributionsWriteNothing)
         {"single type without repeats", {"--session", "1", "--types", "Test", "--list", "1-3", "--mode", "norandomrepeat"}, 1},
         {"position list too long", {"--session", "2", "--types", "Test", "--list", "1-4;1", "--mode", "list"}, 1},
         {"packet size not a number", {"--session", "2", "--types", "Test", "--packets", "x", "--mode", "random"}, 1},
+        {"packet size zero", {"--session", "2", "--types", "Test", "--packets", "0", "--mode", "list"}, 1},
+        {"packet size negative", {"--session", "2", "--types", "Test", "--packets", "-3", "--mode", "random"}, 1},
         {"unknown mode", {"--session", "2", "--types", "Test", "--packets", "2", "--mode", "norandomrepeat"}, 1},
         {"both list and packets", {"--session", "2", "--types", "Test", "--packets", "2", "--list", "1", "--mode", "list"}, 2},
     };
@@ -105,6 +107,21 @@ TEST_F(OrganisationCli, RefusedDistributionsWriteNothing)
         const CliRun result = run(QStringList{"distribute", kExample, out} + c.options);
         EXPECT_EQ(result.status, c.status);
         EXPECT_FALSE(result.err.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(out));
+    }
+}
+
+// A file that holds no organisation changes nothing in the page; a script is
+// told, and no document is written.
+TEST_F(OrganisationCli, ImportOfAFileWithoutOrganisationFailsAndWritesNothing)
+{
+    const QString out = path(QStringLiteral("rien.tvl"));
+    for (const QByteArray &content : {QByteArray(), QByteArray("[SESSION2]\nNOM=S\nEssai1=A;Manuel;EFFECTUE\n"),
+                                      QByteArray("; pas d'organisation\n[Autre]\nx=1\n")}) {
+        const QString ini = writeFile(QStringLiteral("vide.ini"), content);
+        const CliRun result = run({"import-org", kExample, ini, out});
+        EXPECT_EQ(result.status, 1) << content.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("aucune organisation"))) << result.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(out));
     }
 }

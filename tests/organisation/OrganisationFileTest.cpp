@@ -172,3 +172,19 @@ TEST(OrganisationFile, TheProposedFileReplacesTheDocumentsExtension)
     EXPECT_EQ(proposedExportPath(QStringLiteral("/manips.2024/reaction")),
               QStringLiteral("/manips.2024/reaction.ini"));
 }
+
+// A value the document cannot hold (a control character) stops the import
+// with the document exactly as it was, rather than half replaced.
+TEST(OrganisationFile, AnImportThatFailsChangesNothing)
+{
+    auto protocol = tavilo::test::loadDocument();
+    TXMLROOTType root = protocol->root();
+    tavilo::test::addSessionOf(root, QStringLiteral("Avant"), {QStringLiteral("A")});
+    protocol->setModified(false);
+    const QByteArray before = protocol->serialize();
+    const IniFile ini = IniFile::fromText(QStringLiteral("[SESSION1]\nNOM=S1\nEssai1=A;Manuel;NON EFFECTUE\n"
+                                                         "[SESSION2]\nNOM=S2\nEssai1=B;Manuel;\x01\n"));
+    EXPECT_THROW(readOrganisation(root, ini), tavilo::Error);
+    EXPECT_EQ(protocol->serialize(), before);
+    EXPECT_FALSE(protocol->isModified());
+}

@@ -46,6 +46,12 @@ protected:
         file.write(bytes);
     }
 
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     TXMLROOTType root() const { return protocol->root(); }
 
     QTemporaryDir m_dir;
@@ -218,6 +224,56 @@ TEST_F(SubjectsOnDisk, DeletingFollowsNoLinkOutOfTheExperimentsDirectory)
     EXPECT_EQ(outcome.messages.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(places.experimentsDirectory));
     EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/precious.sau")));
+}
+
+// Once a document is open, the experiments directory is the document's own
+// folder: a subject named like a file there (the protocol document itself)
+// must not take that file with it.
+TEST_F(SubjectsOnDisk, AnOrdinaryFileOfTheSubjectsNameIsNeitherRenamedNorDeleted)
+{
+    places.experimentsDirectory = places.documentDirectory;
+    writeFile(doc(QStringLiteral("protocole.tvl")), "<ROOT />");
+    addSubject(root(), QStringLiteral("protocole.tvl"), places);
+
+    const QStringList renamed = renameSubject(root(), 0, QStringLiteral("Paul"), places);
+    ASSERT_EQ(renamed.size(), 1);
+    EXPECT_TRUE(renamed[0].startsWith(QStringLiteral("Impossible de renommer le repertoire \"")));
+    EXPECT_TRUE(renamed[0].contains(QStringLiteral("n'est pas un répertoire"))) << renamed[0].toStdString();
+    EXPECT_EQ(root().SUJET().Items(0).NOM(), QStringLiteral("Paul"));
+    EXPECT_EQ(readFile(doc(QStringLiteral("protocole.tvl"))), QByteArray("<ROOT />"));
+    EXPECT_FALSE(QFileInfo::exists(doc(QStringLiteral("Paul"))));
+
+    renameSubject(root(), 0, QStringLiteral("protocole.tvl"), places);
+    const DeleteOutcome outcome =
+        deleteSubject(root(), 0, places.experimentsDirectory, [](const QString &) { return true; });
+    EXPECT_TRUE(outcome.deleted);
+    ASSERT_EQ(outcome.messages.size(), 1);
+    EXPECT_TRUE(outcome.messages[0].startsWith(QStringLiteral("Impossible de supprimer \"")));
+    EXPECT_EQ(readFile(doc(QStringLiteral("protocole.tvl"))), QByteArray("<ROOT />"));
+}
+
+// PARAMSFILEPATH comes from the document: a folder copied from another
+// experiment still names the other one's file, and a hand-edited one may
+// name anything. Only the subject's own ".prm" beside the document moves.
+TEST_F(SubjectsOnDisk, OnlyTheParameterFileBesideTheDocumentMovesWithTheSubject)
+{
+    const QString original = m_dir.filePath(QStringLiteral("original"));
+    QDir().mkpath(original);
+    const QString foreignFiles[] = {original + QStringLiteral("/Paul.prm"), doc(QStringLiteral("notes.txt")),
+                                    m_dir.filePath(QStringLiteral("Paul.prm"))};
+    for (const QString &foreign : foreignFiles) {
+        SCOPED_TRACE(foreign.toStdString());
+        protocol = tavilo::test::loadDocument();
+        writeFile(foreign, "P1\r\n");
+        TXMLSUJETType subject = addSubject(root(), QStringLiteral("Paul"), places);
+        subject.setPARAMSFILEPATH(foreign);
+        const QStringList messages = renameSubject(root(), 0, QStringLiteral("Pierre"), places);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("n'a pas été renommé"))) << messages[0].toStdString();
+        EXPECT_TRUE(QFileInfo::exists(foreign));
+        EXPECT_FALSE(QFileInfo::exists(doc(QStringLiteral("Pierre.prm"))));
+        EXPECT_EQ(subject.PARAMSFILEPATH(), doc(QStringLiteral("Pierre.prm")));
+    }
 }
 
 TEST_F(SubjectsOnDisk, AttributesAreRebuiltFromTheEditorRowsWithoutEmptyNames)

@@ -77,3 +77,32 @@ TEST(IniFile, AnsiFilesAreReadAndKeptAnsi)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("[CODE]\nC1=REM D\xE9" "but\nC2=REM Fin \xF4\n"));
 }
+
+// Keys are inserted and removed through an index, not by walking the
+// section: the lines must still come out where a profile file puts them.
+TEST(IniFile, InsertionsAndRemovalsKeepTheLayout)
+{
+    IniFile ini = IniFile::fromText(QStringLiteral("[S]\na=1\nb=2\nA=dup\n\n\n[T]\nx=1"));
+    ini.removeKey(u"S", u"a");
+    EXPECT_EQ(ini.value(u"S", u"a"), QStringLiteral("dup")); // the next line of that key wins now
+    ini.removeKey(u"S", u"A");
+    EXPECT_FALSE(ini.hasKey(u"S", u"a"));
+    ini.setValue(u"S", u"c", QStringLiteral("3")); // after b, before the blank lines
+    ini.removeKey(u"S", u"c");
+    ini.removeKey(u"S", u"b");
+    ini.setValue(u"S", u"d", QStringLiteral("4")); // the section holds only blank lines now
+    ini.setValue(u"S", u"e", QStringLiteral("5"));
+    EXPECT_EQ(ini.lines(), (QStringList{"[S]", "d=4", "e=5", "", "", "[T]", "x=1"}));
+
+    const IniFile copy = ini;
+    ini.removeSection(u"S");
+    ini.setValue(u"T", u"y", QStringLiteral("2"));
+    EXPECT_EQ(ini.lines(), (QStringList{"[T]", "x=1", "y=2"}));
+    EXPECT_EQ(copy.lines(), (QStringList{"[S]", "d=4", "e=5", "", "", "[T]", "x=1"}));
+    EXPECT_EQ(copy.value(u"S", u"e"), QStringLiteral("5"));
+
+    // A section given twice: removing the first uncovers the second.
+    IniFile twice = IniFile::fromText(QStringLiteral("[S]\nk=1\n[s]\nk=2\n"));
+    twice.removeSection(u"S");
+    EXPECT_EQ(twice.value(u"S", u"k"), QStringLiteral("2"));
+}

@@ -1,10 +1,13 @@
 // The configuration file: defaults, creation, derived values, saves and the
 // recent files.
 
+#include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "shell/Configuration.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -92,6 +95,7 @@ TEST_F(ConfigurationFile, SaveOptionsLeavesPlacementAndRecentFiles)
     Configuration c = load();
     addRecentFile(c, QStringLiteral("/m/a.tvl"));
     c.width = 5;
+    c.NbProcess = 4;
     c.NumProcess = 3;
     c.IPServeur = QStringLiteral("10.0.0.7");
     saveOptions(c);
@@ -125,4 +129,74 @@ TEST_F(ConfigurationFile, ReadOnlyFolderStillStarts)
     const Configuration c = loadConfiguration(QStringLiteral("/nonexistent/dir/Tavilo2.ini"), dir.path());
     EXPECT_FALSE(c.loadWarning.isEmpty());
     EXPECT_EQ(c.SystemType, QStringLiteral("ADWINPRO"));
+}
+
+struct RefusedSetting
+{
+    const char *key; // "Section.Key"
+    const char *value;
+};
+
+// A number read from the file is range-checked: out of range, the default
+// is used and the message names the key.
+TEST_F(ConfigurationFile, NumbersOutsideTheirRangeAreRefusedAndNamed)
+{
+    const RefusedSetting refused[] = {
+        {"ADBasic.NumProcess", "30000000"}, {"ADBasic.NumProcess", "0"},       {"ADBasic.NbProcess", "10"},
+        {"ADBasic.NbProcess", "-1"},        {"ADBasic.adBasicVersion", "7"},   {"ADBasic.LinkAddress", "-5"},
+        {"TAVI2.width", "0"},               {"TAVI2.Top_Position", "99999999"}, {"TAVI2.Port", "70000"},
+        {"TAVI2.Port", "mille"},            {"ADBasic.LinkAddress", "0x150"},
+    };
+    const Configuration defaults = defaultConfiguration(dir.path());
+    for (const RefusedSetting &setting : refused) {
+        const QString key = QString::fromLatin1(setting.key);
+        SCOPED_TRACE(key.toStdString() + "=" + setting.value);
+        const Configuration c = load({{key, QString::fromLatin1(setting.value)}});
+        EXPECT_TRUE(c.loadWarning.contains(key.section(u'.', 1))) << c.loadWarning.toStdString();
+        EXPECT_TRUE(c.loadWarning.contains(QString::fromLatin1(setting.value)));
+        EXPECT_EQ(c.NumProcess, defaults.NumProcess);
+        EXPECT_EQ(c.NbProcess, defaults.NbProcess);
+        EXPECT_EQ(c.adBasicVersion, defaults.adBasicVersion);
+        EXPECT_EQ(c.LinkAddress, defaults.LinkAddress);
+        EXPECT_EQ(c.width, defaults.width);
+        EXPECT_EQ(c.Top_Position, defaults.Top_Position);
+        EXPECT_EQ(c.Port, defaults.Port);
+    }
+
+    // This workstation's process is one of those sharing the system.
+    const Configuration c = load({{QStringLiteral("ADBasic.NbProcess"), QStringLiteral("2")},
+                                  {QStringLiteral("ADBasic.NumProcess"), QStringLiteral("3")}});
+    EXPECT_EQ(c.NbProcess, 2);
+    EXPECT_EQ(c.NumProcess, 1);
+    EXPECT_TRUE(c.loadWarning.contains(QStringLiteral("NumProcess"))) << c.loadWarning.toStdString();
+
+    const Configuration fine = load({{QStringLiteral("ADBasic.NbProcess"), QStringLiteral("9")},
+                                     {QStringLiteral("ADBasic.NumProcess"), QStringLiteral("9")},
+                                     {QStringLiteral("TAVI2.Port"), QStringLiteral("65535")}});
+    EXPECT_TRUE(fine.loadWarning.isEmpty()) << fine.loadWarning.toStdString();
+    EXPECT_EQ(fine.NumProcess, 9);
+}
+
+// A file that exists but cannot be read: the defaults serve, nothing is
+// thrown, and the file is neither created again nor written over.
+TEST_F(ConfigurationFile, UnreadableFileGivesTheDefaultsAndIsLeftAlone)
+{
+    IniFile ini(iniPath());
+    ini.setValue(u"ADBasic", u"SystemType", QStringLiteral("ADWINGOLD"));
+    ini.save();
+    ASSERT_TRUE(QFile::setPermissions(iniPath(), QFileDevice::Permissions()));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                     | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    // An administrator reads any file: the check runs under another user.
+    Configuration c;
+    {
+        const tavilo::test::UnprivilegedScope unprivileged;
+        c = load();
+        EXPECT_THROW(saveOptions(c), tavilo::Error);
+    }
+    QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_FALSE(c.loadError.isEmpty());
+    EXPECT_TRUE(c.loadError.contains(QStringLiteral("Tavilo2.ini"))) << c.loadError.toStdString();
+    EXPECT_EQ(c.SystemType, QStringLiteral("ADWINPRO"));
+    EXPECT_EQ(IniFile(iniPath()).value(u"ADBasic", u"SystemType"), QStringLiteral("ADWINGOLD"));
 }

@@ -19,8 +19,6 @@
 
 namespace tavilo::lockserver {
 
-namespace proto = tavilo::lockserver::proto;
-
 namespace {
 const QString StoppedText = QStringLiteral("Serveur arrêté");
 const QString WaitingText = QStringLiteral("En attente de connection ...");
@@ -186,7 +184,7 @@ void TServerForm::startServer()
         return;
     }
 
-    m_thread = std::make_unique<TServerThread>(*address, *port);
+    m_thread = std::make_unique<TServerThread>(*address, *port, m_limits);
     // The thread object lives here while its run() works elsewhere: every
     // report crosses over queued and is handled on this thread.
     connect(m_thread.get(), &TServerThread::lineCreated, this, &TServerForm::createLine, Qt::QueuedConnection);

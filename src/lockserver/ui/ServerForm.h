@@ -39,6 +39,9 @@ public:
     // Shows a message without blocking: the server keeps serving meanwhile.
     void showMessage(const QString &text);
 
+    // What the next start puts up with (client count, silence, lease).
+    void setLimits(const LockLimits &limits) { m_limits = limits; }
+
 public slots:
     void startServer();
     void stopServer();
@@ -74,6 +77,7 @@ private:
     QVBoxLayout *m_linesLayout = nullptr;
     QLabel *m_statePanel = nullptr;
 
+    LockLimits m_limits;
     std::unique_ptr<TServerThread> m_thread;
     std::map<int, TClientFrame *> m_lines;
     bool m_centred = false;

@@ -57,6 +57,8 @@ const CommandSpec kCommands[] = {
     {&MainCommands::AllerAExecAction, "AllerAExecAction", "Exécution", QKeySequence(Qt::Key_F7), Menu::Goto},
     {&MainCommands::AllerAInspecAction, "AllerAInspecAction", "Inspection", QKeySequence(Qt::Key_F8),
      Menu::Goto},
+    {&MainCommands::CalibMonitorAction, "CalibMonitorAction", "Calibration et Monitoring ...",
+     QKeySequence(Qt::Key_F9), Menu::Goto, false, QStyle::SP_CustomBase, true},
     {&MainCommands::OptConfAction, "OptConfAction", "Configuration", {}, Menu::Options},
     {&MainCommands::AideAction, "AideAction", "Aide", {}, Menu::Help},
     {&MainCommands::AProposAction, "AProposAction", "A propos de...", {}, Menu::Help},

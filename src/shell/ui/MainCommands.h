@@ -33,6 +33,7 @@ struct MainCommands
     QAction *AllerAOptionsExecAction = nullptr;
     QAction *AllerAExecAction = nullptr;
     QAction *AllerAInspecAction = nullptr;
+    QAction *CalibMonitorAction = nullptr; // the "Calibration et Monitoring" window
     QAction *OptConfAction = nullptr;
     QAction *AideAction = nullptr;
     QAction *AProposAction = nullptr;

@@ -3,6 +3,7 @@
 
 #include "shell/ui/ProgramPages.h"
 
+#include "execoptions/ui/OptionsExecFrame.h"
 #include "hardware/ui/ConfigHardFrame.h"
 #include "hardware/ui/ParamGeneFrame.h"
 #include "organisation/ui/OrgaFrame.h"
@@ -28,7 +29,7 @@ PageFactories programPages()
     pages.description = placeholder(QStringLiteral("Description des séquences types"));
     pages.organisation = [](QWidget *parent) { return new organisation::OrgaFrame(parent); };
     pages.simulation = placeholder(QStringLiteral("Simulation"));
-    pages.executionOptions = placeholder(QStringLiteral("Options d'exécution"));
+    pages.executionOptions = [](QWidget *parent) { return new execoptions::OptionsExecFrame(parent); };
     pages.execution = [](QWidget *parent) { return new PendingExecutionPage(parent); };
     pages.inspection = placeholder(QStringLiteral("Inspection des données"));
     return pages;

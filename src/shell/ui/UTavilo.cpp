@@ -1,5 +1,6 @@
 #include "shell/ui/UTavilo.h"
 
+#include "calibration/ui/CalibMonitorForm.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -113,8 +114,10 @@ TTaviForm::TTaviForm(const PageFactories &pages, QWidget *parent)
 
     const Configuration &configuration = programConfiguration();
     m_commands.showRecentFiles(configuration.recentFiles);
-    if (!configuration.loadWarning.isEmpty())
-        statusBar()->showMessage(configuration.loadWarning);
+    if (!configuration.loadError.isEmpty())
+        statusBar()->showMessage(configuration.loadError);
+    else if (!configuration.loadWarning.isEmpty())
+        statusBar()->showMessage(configuration.loadWarning.section(u'\n', 0, 0));
     enterClosedState();
     qApp->installEventFilter(this);
     m_refreshTimer->start();
@@ -164,6 +167,7 @@ void TTaviForm::connectCommands()
                 [this, page, tab] { command([=, this] { goToPage(page, tab); }); });
     }
 
+    connect(c.CalibMonitorAction, &QAction::triggered, this, [this] { calibration::openCalibrationMonitor(this); });
     connect(c.OptConfAction, &QAction::triggered, this, [this] { m_options->exec(); });
     connect(c.AideAction, &QAction::triggered, this, [this] { showHelpPage(HelpIndex); });
     connect(c.AProposAction, &QAction::triggered, this, [this] { m_about->exec(); });
@@ -221,6 +225,14 @@ void TTaviForm::showWithPlacement()
         showMaximized();
     else
         show();
+    // The program starts on its defaults; the user is told why, once.
+    if (!c.loadError.isEmpty()) {
+        warn(this, QStringLiteral("Le fichier de configuration n'a pas pu être lu : les valeurs par défaut "
+                                  "sont utilisées et le fichier n'est pas modifié.\n\n")
+                       + c.loadError);
+    } else if (!c.loadWarning.isEmpty()) {
+        warn(this, c.loadWarning);
+    }
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -413,6 +425,7 @@ void TTaviForm::updateCommandStates()
         action->setEnabled(on && m_open);
     for (QAction *action : c.gotoActions())
         action->setEnabled(on && m_open);
+    c.CalibMonitorAction->setEnabled(on && m_open);
     for (QAction *action : c.RecentFileAction)
         action->setEnabled(on);
     for (QAction *action : {c.QuitterAction, c.OptConfAction, c.AideAction, c.AProposAction})

@@ -3,7 +3,9 @@
 // Driving the organisation page headless: a document in the program-wide
 // slot, and modal dialogs answered as soon as they show.
 
+#include "support/ModalDialogs.h"
 #include "support/SavedProgramConfiguration.h"
+#include "support/WidgetQueries.h"
 #include "support/Widgets.h"
 
 #include "organisation/ui/AttributeEditor.h"
@@ -16,18 +18,10 @@
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
-#include <QWidget>
-
-#include <functional>
-#include <memory>
 
 namespace tavilo::test {
 
@@ -74,44 +68,6 @@ public:
 private:
     SavedProgramConfiguration m_saved;
 };
-
-// Answers the next modal dialog of class D: `fill` sets its controls, then
-// it is accepted (or rejected). The check repeats until the dialog is up,
-// so it does not matter how long the page takes to open it.
-template <class D>
-void answerNextDialog(std::function<void(D *)> fill, bool accept = true)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, fill, accept, ticks] {
-        auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (++*ticks > 2000) { // never shown: the test's own checks fail
-                timer->stop();
-                timer->deleteLater();
-            }
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        fill(dialog);
-        if (accept)
-            dialog->accept();
-        else
-            dialog->reject();
-    });
-    timer->start();
-}
-
-inline QPushButton *buttonNamed(QWidget *parent, const QString &text)
-{
-    for (QPushButton *button : parent->findChildren<QPushButton *>()) {
-        if (button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
 
 // ---------------------------------------------------------------- controls
 // The controls the tests drive, found by their object names.

@@ -28,27 +28,12 @@
 using namespace tavilo;
 using namespace tavilo::organisation;
 using tavilo::test::answerNextDialog;
+using tavilo::test::actionNamed;
 using tavilo::test::buttonNamed;
+using tavilo::test::column;
 using namespace tavilo::test;
 
 namespace {
-
-QStringList column(const QTableWidget *grid, int column)
-{
-    QStringList texts;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        texts << grid->item(r, column)->text();
-    return texts;
-}
-
-QAction *actionNamed(QMenu *menu, const QString &text)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
 
 document::TXMLSESSIONType documentSession(int index)
 {

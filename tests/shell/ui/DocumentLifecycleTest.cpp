@@ -1,6 +1,7 @@
 // The main window's start, document lifecycle, recent files and command states.
 
 #include "Workspace.h"
+#include "support/Unprivileged.h"
 
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void statusBarTellsWhatWasJustDone();
     void toolBarShowsTheCommandCaptions();
     void quittingAsksAboutAModifiedDocument();
+    void unreadableConfigurationStartsOnDefaultsAndSaysWhy();
 };
 
 void DocumentLifecycleTest::commandLine_data()
@@ -264,8 +266,8 @@ void DocumentLifecycleTest::closingAModifiedDocumentSavesWithoutAsking()
 void DocumentLifecycleTest::failedSaveKeepsTheDocumentModifiedAndTheFileIntact_data()
 {
     QTest::addColumn<QString>("failure");
-    // A name the document's declared encoding cannot hold: refused before writing.
-    QTest::newRow("character outside the encoding") << QStringLiteral("encoding");
+    // A name the document's declared encoding cannot hold is no failure: it
+    // is written as a character reference (DocumentFileTest).
 #ifdef Q_OS_UNIX
     // The disk refuses the bytes half-way (file size limit): the old file stays.
     QTest::newRow("write refused by the system") << QStringLiteral("write");
@@ -277,16 +279,10 @@ void DocumentLifecycleTest::failedSaveKeepsTheDocumentModifiedAndTheFileIntact()
     QFETCH(QString, failure);
     test::Workspace workspace;
     const QString path = workspace.example();
-    if (failure == QLatin1String("encoding")) {
-        QByteArray latin = fileBytes(path);
-        latin.replace("encoding=\"UTF-8\"", "encoding=\"windows-1252\"");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QString::fromUtf8(latin).toLatin1()) > 0);
-    }
     const QByteArray before = fileBytes(path);
     TTaviForm form;
     QVERIFY(form.openDocument(path));
-    setExperimentName(failure == QLatin1String("encoding") ? QStringLiteral("Réaction → Σ") : QStringLiteral("Autre"));
+    setExperimentName(QStringLiteral("Autre"));
 
 #ifdef Q_OS_UNIX
     rlimit saved{};
@@ -452,6 +448,36 @@ void DocumentLifecycleTest::quittingAsksAboutAModifiedDocument()
         QVERIFY(!form.close());
         QVERIFY(form.isDocumentOpen());
     }
+}
+
+// The configuration file exists but cannot be read: the program starts on
+// its defaults, leaves the file alone, and tells the user once, when the
+// window appears.
+void DocumentLifecycleTest::unreadableConfigurationStartsOnDefaultsAndSaysWhy()
+{
+    test::Workspace workspace;
+    {
+        QFile file(workspace.iniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[ADBasic]\nSystemType=ADWINGOLD\n");
+    }
+    QVERIFY(QFile::setPermissions(workspace.iniPath(), QFileDevice::Permissions()));
+    QVERIFY(QFile::setPermissions(workspace.root(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                        | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                        | QFileDevice::ExeOther));
+    {
+        const test::UnprivilegedScope unprivileged;
+        programConfiguration() = loadConfiguration(workspace.iniPath(), workspace.root());
+    }
+    QFile::setPermissions(workspace.iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(programConfiguration().SystemType, QStringLiteral("ADWINPRO"));
+
+    TTaviForm form;
+    form.showWithPlacement();
+    QCOMPARE(workspace.prompts.messages.size(), 1);
+    QVERIFY(workspace.prompts.messages[0].contains(QStringLiteral("valeurs par défaut")));
+    QVERIFY(workspace.prompts.messages[0].contains(QStringLiteral("Tavilo2.ini")));
+    QVERIFY(test::fileBytes(workspace.iniPath()).contains("ADWINGOLD"));
 }
 
 QTEST_MAIN(DocumentLifecycleTest)

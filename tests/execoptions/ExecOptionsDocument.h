@@ -1,0 +1,60 @@
+#pragma once
+
+// A document whose trial types configure different channels: A transfers
+// two analog inputs, an element of an internal array and a value of the
+// second of two Bird sensors, and plays a stimulus; B transfers one input
+// and the whole array; C transfers nothing. Each displayed channel of A is
+// on one curve.
+
+#include <QByteArray>
+
+namespace tavilo::testsupport {
+
+inline const QByteArray kExecOptionsDocument = R"xml(<ROOT>
+  <EXPERIENCE FEG="1000" NBSESSIONS="0" NOM="x"><DUMMYNODEEXPE /></EXPERIENCE>
+  <CTRLEAN AMPLITUDE="-10-10V" SEDIFF="SE" /><CTRLSAN AMPLITUDE="-10-10V" /><CTRLESNUM FE="1000" />
+  <FORMATNOMFICHIERSSAVE UseNOMCANAL="1" UseNOMST="0" UseNOMSESSION="0" UseNUMSESSION="1" UseNUMESSAI="1" />
+  <EAN NOM="a" FE="1000" GAIN="1" NUMERO="1" UNITE="V" AMIN="0" AMAX="1" UMIN="0" UMAX="1" TAILLETAMPON="1000" />
+  <EAN NOM="b" FE="1000" GAIN="1" NUMERO="2" UNITE="V" AMIN="0" AMAX="1" UMIN="0" UMAX="1" TAILLETAMPON="2000" />
+  <SAN NOM="s" FE="1000" NUMERO="1" TAILLETAMPON="1000" />
+  <CANINT NOM="tab" GENRE="PUR" FENUMPAR="500" TAILLE="3" FORMAT="Flottant" PROPAG="0" VALEUR="0" TAILLETAMPON="1000" />
+  <PSERIE NUMERO="1" NOM="B" SYSTEME="Bird" NBCAPTEURS="1" FREQUENCE="100" TAILLETAMPON="1000" />
+  <PSERIE NUMERO="2" NOM="B2" SYSTEME="Bird" NBCAPTEURS="1" FREQUENCE="100" TAILLETAMPON="1000" />
+  <ST NOM="A" FULLSCREEN="1" STATUSBAR="0">
+    <BLOC NOM="BLOC - NORMAL" GENRE="NORMAL" PARAM1="" PARAM2="" PARAM3="">
+      <FONCTION GENRE="A" TITRE="Transfert" FICHIER="Transfert" DUREE="0">
+        <SORTIE NOM="b" /><SORTIE NOM="a" /><SORTIE NOM="tab[2]" /><SORTIE NOM="B2_X" /><ADBASIC /><PASCAL />
+      </FONCTION>
+      <FONCTION GENRE="S" TITRE="Stim" FICHIER="s.dat" DUREE="1"><SORTIE NOM="s" /><ADBASIC /><PASCAL /></FONCTION>
+    </BLOC>
+    <LISTECANAUXENREG NOMCANAL="a" /><LISTECANAUXENREG NOMCANAL="B2_X" />
+    <LISTECANAUXVISU NOMCANAL="a" /><LISTECANAUXVISU NOMCANAL="b" /><LISTECANAUXVISU NOMCANAL="s" />
+    <LISTECANAUXVISU NOMCANAL="tab[2]" />
+    <GRAPHES GENRE="Y=f(X)" TEMPSVISU="1" ECHELLEYAUTO="1" YMIN="0" YMAX="1" ECHELLEXAUTO="0" XMIN="-2" XMAX="2.5">
+      <COURBES NOMCANALORDO="a" NOMCANALABSC="b" COLOR="255" />
+    </GRAPHES>
+    <GRAPHES GENRE="Oscillo" TEMPSVISU="2" ECHELLEYAUTO="1" YMIN="0" YMAX="1" ECHELLEXAUTO="1" XMIN="0" XMAX="1">
+      <COURBES NOMCANALORDO="s" NOMCANALABSC="temps" COLOR="65280" />
+    </GRAPHES>
+    <GRAPHES GENRE="Fréquence" TEMPSVISU="256" ECHELLEYAUTO="1" YMIN="0" YMAX="1" ECHELLEXAUTO="1" XMIN="0" XMAX="1">
+      <COURBES NOMCANALORDO="tab[2]" NOMCANALABSC="fréquence" COLOR="16711680" />
+    </GRAPHES>
+    <DUMMYNODEST />
+  </ST>
+  <ST NOM="B" FULLSCREEN="0" STATUSBAR="1">
+    <BLOC NOM="BLOC - NORMAL" GENRE="NORMAL" PARAM1="" PARAM2="" PARAM3="">
+      <FONCTION GENRE="A" TITRE="Transfert" FICHIER="Transfert" DUREE="0">
+        <SORTIE NOM="a" /><SORTIE NOM="tab" /><ADBASIC /><PASCAL />
+      </FONCTION>
+    </BLOC>
+    <LISTECANAUXENREG NOMCANAL="a" />
+    <DUMMYNODEST />
+  </ST>
+  <ST NOM="C" FULLSCREEN="0" STATUSBAR="1">
+    <BLOC NOM="BLOC - NORMAL" GENRE="NORMAL" PARAM1="" PARAM2="" PARAM3="" />
+    <DUMMYNODEST />
+  </ST>
+  <SESSION NOM="Matin" />
+</ROOT>)xml";
+
+} // namespace tavilo::testsupport
