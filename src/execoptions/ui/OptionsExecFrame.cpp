@@ -75,14 +75,12 @@ OptionsExecFrame::OptionsExecFrame(QWidget *parent)
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    auto *help = new QToolButton(this);
-    help->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-    help->setAutoRaise(true);
-    help->setToolTip(QStringLiteral("Aide"));
+    // The long heading wraps rather than widening the window on a small screen.
+    heading->setWordWrap(true);
+    QToolButton *help = shell::makeHelpButton(this, shell::helpPageFor(shell::PageId::ExecutionOptions));
     auto *headingRow = new QHBoxLayout;
-    headingRow->addWidget(heading);
+    headingRow->addWidget(heading, 1);
     headingRow->addWidget(help);
-    headingRow->addStretch();
 
     m_trialTypes->setMinimumContentsLength(20);
     auto *selectorRow = new QHBoxLayout;
@@ -122,10 +120,6 @@ OptionsExecFrame::OptionsExecFrame(QWidget *parent)
     layout->addLayout(headingRow);
     layout->addWidget(splitter, 1);
 
-    connect(help, &QToolButton::clicked, this, [] {
-        Q_EMIT shell::ProgramEvents::instance().helpPageRequested(
-            shell::helpPageFor(shell::PageId::ExecutionOptions));
-    });
     connect(m_trialTypes, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_filling && index >= 0)
             SelectTrialType(index);
