@@ -6,11 +6,12 @@ set -eu
 PACKAGES="
 build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev libqt6charts6
-qt6-qpa-plugins libgl1-mesa-dev
+qt6-qpa-plugins libqt6svg6 libgl1-mesa-dev
 qt6-translations-l10n
 libpugixml-dev libxslt1-dev libxml2-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 clang-14 libclang-rt-14-dev
+libfftw3-dev libkissfft-dev
 fpc
 xvfb xauth
 fonts-dejavu-core

@@ -1,5 +1,7 @@
 #include "cli/Command.h"
 
+#include "document/ProtocolDocument.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -46,6 +48,36 @@ int usageError(const Command &command, Io &io)
 {
     io.err << "usage : tavilo-cli " << command.name << ' ' << command.usage << '\n';
     return 2;
+}
+
+std::optional<Arguments> parseArguments(const QStringList &arguments, const QStringList &valued,
+                                        const QStringList &flags)
+{
+    Arguments parsed;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (!argument.startsWith(QLatin1String("--"))) {
+            parsed.positional << argument;
+            continue;
+        }
+        if (parsed.options.contains(argument))
+            return std::nullopt;
+        if (flags.contains(argument)) {
+            parsed.options.insert(argument, QString());
+            continue;
+        }
+        if (!valued.contains(argument) || i + 1 >= arguments.size())
+            return std::nullopt;
+        parsed.options.insert(argument, arguments[++i]);
+    }
+    return parsed;
+}
+
+std::unique_ptr<document::ProtocolDocument> loadDocument(const QString &path)
+{
+    auto protocol = std::make_unique<document::ProtocolDocument>();
+    protocol->load(path);
+    return protocol;
 }
 
 } // namespace tavilo::cli

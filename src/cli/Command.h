@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QTextStream>
 
 #include <functional>
+#include <memory>
+#include <optional>
+
+namespace tavilo::document {
+class ProtocolDocument;
+}
 
 namespace tavilo::cli {
 
@@ -36,5 +43,21 @@ inline constexpr int ExitFailure = 1;
 
 // Prints the usage line of a command on standard error and returns 2.
 int usageError(const Command &command, Io &io);
+
+// Positional arguments and "--name value" options (a flag is kept with an
+// empty value).
+struct Arguments
+{
+    QStringList positional;
+    QHash<QString, QString> options;
+};
+
+// nullopt when an option is unknown or repeated, or one of `valued` has no
+// value. Options in `flags` take no value.
+std::optional<Arguments> parseArguments(const QStringList &arguments, const QStringList &valued,
+                                        const QStringList &flags = {});
+
+// Loads a protocol document; throws DocumentError.
+std::unique_ptr<document::ProtocolDocument> loadDocument(const QString &path);
 
 } // namespace tavilo::cli

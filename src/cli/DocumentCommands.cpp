@@ -16,13 +16,6 @@ using namespace document;
 // Status 2 of "check": the file could not be loaded at all.
 constexpr int ExitNotLoaded = 2;
 
-std::unique_ptr<ProtocolDocument> loadDocument(const QString &path)
-{
-    auto protocol = std::make_unique<ProtocolDocument>();
-    protocol->load(path);
-    return protocol;
-}
-
 int check(const QStringList &arguments, Io &io)
 {
     if (arguments.size() != 1)

@@ -21,13 +21,6 @@ namespace {
 using namespace document;
 using namespace execoptions;
 
-std::unique_ptr<ProtocolDocument> loadDocument(const QString &path)
-{
-    auto protocol = std::make_unique<ProtocolDocument>();
-    protocol->load(path);
-    return protocol;
-}
-
 QString flag(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");

@@ -39,13 +39,6 @@ void renameReferences(const TXMLROOTType &root, const QString &oldName, const QS
                          deviceType, &cache);
 }
 
-std::unique_ptr<ProtocolDocument> loadDocument(const QString &path)
-{
-    auto protocol = std::make_unique<ProtocolDocument>();
-    protocol->load(path);
-    return protocol;
-}
-
 int channels(const QStringList &arguments, Io &io)
 {
     if (arguments.size() != 1)

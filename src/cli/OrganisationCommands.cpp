@@ -21,37 +21,6 @@ namespace {
 using namespace document;
 using namespace organisation;
 
-std::unique_ptr<ProtocolDocument> loadDocument(const QString &path)
-{
-    auto protocol = std::make_unique<ProtocolDocument>();
-    protocol->load(path);
-    return protocol;
-}
-
-// Positional arguments and "--name value" options; nullopt when an option
-// is unknown, repeated or has no value.
-struct Arguments
-{
-    QStringList positional;
-    QHash<QString, QString> options;
-};
-
-std::optional<Arguments> parseArguments(const QStringList &arguments, const QStringList &known)
-{
-    Arguments parsed;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        if (!argument.startsWith(QLatin1String("--"))) {
-            parsed.positional << argument;
-            continue;
-        }
-        if (!known.contains(argument) || parsed.options.contains(argument) || i + 1 >= arguments.size())
-            return std::nullopt;
-        parsed.options.insert(argument, arguments[++i]);
-    }
-    return parsed;
-}
-
 // The session given by its number from 1, as the pages show it.
 TXMLSESSIONType sessionNumbered(const TXMLROOTType &root, const QString &text)
 {

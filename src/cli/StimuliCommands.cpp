@@ -27,11 +27,10 @@ struct Document
     QList<StimulusChannel> channels;
 };
 
-Document loadDocument(const QString &path)
+Document loadStimulusDocument(const QString &path)
 {
     Document d;
-    d.protocol = std::make_unique<document::ProtocolDocument>();
-    d.protocol->load(path);
+    d.protocol = loadDocument(path);
     const document::TXMLROOTType root = d.protocol->root();
     d.feg = root.EXPERIENCE().FEG();
     d.channels = stimulusChannels(hardware::BuildChannelTable(root, shell::programConfiguration()));
@@ -70,23 +69,15 @@ QString exactReal(double value)
 int stimulusNew(const QStringList &arguments, Io &io)
 {
     const Command &command = *findCommand(QStringLiteral("stimulus-new"));
-    QStringList positional;
-    std::optional<double> duration;
-    for (int i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--duration")) {
-            if (++i == arguments.size())
-                return usageError(command, io);
-            duration = platform::toReal(arguments[i]);
-        } else {
-            positional << arguments[i];
-        }
-    }
-    if (!duration || positional.size() < 3)
+    const std::optional<Arguments> parsed = parseArguments(arguments, {QStringLiteral("--duration")});
+    if (!parsed || !parsed->options.contains(QStringLiteral("--duration")) || parsed->positional.size() < 3)
         return usageError(command, io);
+    const QStringList &positional = parsed->positional;
+    const double duration = platform::toReal(parsed->options.value(QStringLiteral("--duration")));
 
-    const Document d = loadDocument(positional[0]);
+    const Document d = loadStimulusDocument(positional[0]);
     TStimuli set;
-    set.SetDuration(*duration);
+    set.SetDuration(duration);
     for (const QString &name : positional.mid(2)) {
         const StimulusChannel &channel = requireChannel(d, name);
         if (set.Find(name))
@@ -100,22 +91,15 @@ int stimulusNew(const QStringList &arguments, Io &io)
 int stimulusShape(const QStringList &arguments, Io &io)
 {
     const Command &command = *findCommand(QStringLiteral("stimulus-shape"));
-    QStringList positional;
-    bool add = false;
-    std::optional<int> bip;
-    for (int i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--add")) {
-            add = true;
-        } else if (arguments[i] == QLatin1String("--bip")) {
-            if (++i == arguments.size())
-                return usageError(command, io);
-            bip = platform::toInt(arguments[i]);
-        } else {
-            positional << arguments[i];
-        }
-    }
-    if (positional.size() < 4)
+    const std::optional<Arguments> parsed =
+        parseArguments(arguments, {QStringLiteral("--bip")}, {QStringLiteral("--add")});
+    if (!parsed || parsed->positional.size() < 4)
         return usageError(command, io);
+    const QStringList &positional = parsed->positional;
+    const bool add = parsed->options.contains(QStringLiteral("--add"));
+    std::optional<int> bip;
+    if (parsed->options.contains(QStringLiteral("--bip")))
+        bip = platform::toInt(parsed->options.value(QStringLiteral("--bip")));
     const std::optional<Shape> shape = shapeFromKey(positional[3]);
     if (!shape) {
         throw Error(QStringLiteral("Forme inconnue \"%1\" : Constante, Rampe, Sinus, Niveau, Carre ou "
@@ -137,7 +121,7 @@ int stimulusShape(const QStringList &arguments, Io &io)
     if (bip && *shape != Shape::CarreModule)
         throw Error(QStringLiteral("--bip ne s'applique qu'à la forme CarreModule."));
 
-    const Document d = loadDocument(positional[0]);
+    const Document d = loadStimulusDocument(positional[0]);
     const QString &file = positional[1];
     const StimulusChannel &channel = requireChannel(d, positional[2]);
     if (!shapesFor(channel.kind).contains(*shape)) {
@@ -165,7 +149,7 @@ int stimulusImport(const QStringList &arguments, Io &io)
     const QString &format = arguments[3];
     if (format != QLatin1String("text") && format != QLatin1String("sau"))
         return usageError(*findCommand(QStringLiteral("stimulus-import")), io);
-    const Document d = loadDocument(arguments[0]);
+    const Document d = loadStimulusDocument(arguments[0]);
     const QString &file = arguments[1];
     const StimulusChannel &channel = requireChannel(d, arguments[2]);
     TStimuli set(file);

@@ -1,6 +1,7 @@
 #include "codegen/GeneratedCode.h"
 
 #include "platform/Error.h"
+#include "platform/Numbers.h"
 
 namespace tavilo::codegen {
 
@@ -48,6 +49,19 @@ QStringList names(const List &list)
     return result;
 }
 
+// A parameter typed as a real with the workstation's decimal comma is a
+// number with a decimal point in the generated code, as the compilers read
+// it; any other text (a channel name, an operator) stays as it is.
+QStringList codeParameters(const TXMLPARAMTypeList &list)
+{
+    QStringList result = names(list);
+    for (QString &text : result) {
+        if (text.contains(u',') && platform::parseReal(text))
+            text.replace(u',', u'.');
+    }
+    return result;
+}
+
 } // namespace
 
 FunctionBindings::FunctionBindings(const TXMLFONCTIONType &function)
@@ -56,7 +70,7 @@ FunctionBindings::FunctionBindings(const TXMLFONCTIONType &function)
     , genre(function.GENRE())
     , inputs(names(function.ENTREE()))
     , outputs(names(function.SORTIE()))
-    , parameters(names(function.PARAM()))
+    , parameters(codeParameters(function.PARAM()))
 {
 }
 

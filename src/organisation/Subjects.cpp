@@ -14,27 +14,6 @@ using namespace document;
 
 namespace {
 
-bool onlyDotsAndBlanks(const QString &name)
-{
-    for (const QChar c : name) {
-        if (c != u'.' && !c.isSpace())
-            return false;
-    }
-    return true;
-}
-
-bool hasForbiddenCharacter(const QString &name)
-{
-    for (const QChar c : name) {
-        // Both separators on every platform: a document moves between
-        // workstations, and a backslash is a separator where the experiments
-        // are run.
-        if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control)
-            return true;
-    }
-    return false;
-}
-
 bool otherSubjectNamed(const TXMLROOTType &root, const QString &name, int except)
 {
     int index = 0;
@@ -63,16 +42,6 @@ QString notADirectory(const QString &path)
 {
     return QStringLiteral(" : \"%1\" n'est pas un répertoire, il est laissé tel quel")
         .arg(QDir::toNativeSeparators(path));
-}
-
-// Removes the data directory and everything below it. A symbolic link is
-// removed itself: what it points to belongs to someone else.
-bool removeDataDirectory(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return QFile::remove(path);
-    return QDir(path).removeRecursively();
 }
 
 // The parameter file moves with the subject only when it is where the
@@ -108,7 +77,7 @@ int indexOfSubject(const TXMLROOTType &root, const QString &name)
 
 void checkSubjectName(const QString &name)
 {
-    if (onlyDotsAndBlanks(name) || hasForbiddenCharacter(name)) {
+    if (!platform::isSafeFileNamePart(name)) {
         throw Error(QStringLiteral("Le nom \"%1\" ne peut pas servir de nom de sujet : il nomme "
                                    "le répertoire des données du sujet et ne peut donc être "
                                    "vide, fait seulement de points, ni contenir les caractères "
@@ -160,13 +129,10 @@ QStringList renameSubject(TXMLROOTType root, int index, const QString &newName,
         const QString newDirectory = subjectDataDirectory(places.experimentsDirectory, newName);
         const QFileInfo old(oldDirectory);
         if (oldDirectory != newDirectory && (old.exists() || old.isSymLink())) {
-            // Never merged into, nor replacing, another folder of that name
-            // (a case-only change names the same folder on some systems).
-            const bool taken = QFileInfo::exists(newDirectory)
-                               && oldDirectory.compare(newDirectory, Qt::CaseInsensitive) != 0;
+            // Never merged into, nor replacing, another folder of that name.
             if (!isDataDirectory(old))
                 messages << failed + notADirectory(oldDirectory);
-            else if (taken || !QDir().rename(oldDirectory, newDirectory))
+            else if (!platform::renameWithoutReplacing(oldDirectory, newDirectory))
                 messages << failed;
         }
     } catch (const Error &) {
@@ -206,7 +172,9 @@ DeleteOutcome deleteSubject(TXMLROOTType root, int index, const QString &experim
         if (info.exists() || info.isSymLink()) {
             if (!isDataDirectory(info))
                 outcome.messages << failed + notADirectory(directory);
-            else if (!removeDataDirectory(directory))
+            // A symbolic link is removed itself: what it points to belongs to
+            // someone else.
+            else if (!platform::removeFileOrTree(directory))
                 outcome.messages << failed;
         }
     } catch (const Error &error) {

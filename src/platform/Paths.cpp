@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace tavilo::platform {
@@ -44,6 +45,44 @@ QString programFileName(const QString &baseName)
 QString homeDirectory()
 {
     return withTrailingSeparator(QDir::homePath());
+}
+
+QString sharedLibrarySuffix()
+{
+#if defined(Q_OS_WIN)
+    return QStringLiteral(".dll");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral(".dylib");
+#else
+    return QStringLiteral(".so");
+#endif
+}
+
+bool isSafeFileNamePart(const QString &name)
+{
+    bool onlyDotsAndBlanks = true;
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control)
+            return false;
+        if (c != u'.' && !c.isSpace())
+            onlyDotsAndBlanks = false;
+    }
+    return !onlyDotsAndBlanks;
+}
+
+bool renameWithoutReplacing(const QString &from, const QString &to)
+{
+    const QFileInfo target(to);
+    const bool taken = (target.exists() || target.isSymLink()) && from.compare(to, Qt::CaseInsensitive) != 0;
+    return !taken && QDir().rename(from, to);
+}
+
+bool removeFileOrTree(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isDir())
+        return QFile::remove(path);
+    return QDir(path).removeRecursively();
 }
 
 } // namespace tavilo::platform

@@ -104,6 +104,12 @@ TEST_F(FunctionCode, PercentSignsKeepBlanksAndUnresolvedLinesAreDropped)
     EXPECT_EQ(expand(), (QStringList{"[ADBASIC CODE]", "   Pur = In", "50 done: 7", "last In and In again"}));
 }
 
+TEST_F(FunctionCode, ParametersWithADecimalCommaGetAPoint)
+{
+    bind(QStringLiteral("Blanks"), {QStringLiteral("In")}, {QStringLiteral("Pur")}, {QStringLiteral("-0,5")});
+    EXPECT_TRUE(expand().contains(QStringLiteral("50 done: -0.5")));
+}
+
 TEST_F(FunctionCode, FunctionNumberHasOneFormOnly)
 {
     bind(QStringLiteral("Numbers"), {QStringLiteral("In")}, {QStringLiteral("Out")}, {});

@@ -22,6 +22,11 @@ public:
         questions << text;
         return answers.isEmpty() ? false : answers.dequeue();
     }
+    bool abortOrRetry(QWidget *, const QString &text) override
+    {
+        errors << text;
+        return aborts.isEmpty() ? true : aborts.dequeue();
+    }
     QString openFile(QWidget *, const QString &, const QString &start, const QString &) override
     {
         starts << start;
@@ -38,10 +43,18 @@ public:
         return files.isEmpty() ? QString() : files.dequeue();
     }
 
+    QColor colour(QWidget *, const QString &, const QColor &) override
+    {
+        return colours.isEmpty() ? QColor() : colours.dequeue();
+    }
+
     QStringList messages;  // every message shown, in order
     QStringList questions; // every Yes/No question asked
     QQueue<bool> answers;  // Yes (true) or No for the next questions; No when empty
+    QStringList errors;    // every Abort/Retry error shown
+    QQueue<bool> aborts;   // Abort (true) or Retry for the next errors; Abort when empty
     QQueue<QString> files; // paths chosen in the next file or folder dialogs
+    QQueue<QColor> colours; // colours chosen in the next colour choosers; cancelled when empty
     QStringList starts;    // where each file dialog started (folder or proposed file)
 };
 

@@ -1,35 +1,53 @@
 #include "shell/ui/ScreenshotTour.h"
 
+#include "calibration/ui/CalibForm.h"
+#include "calibration/ui/CalibMonitorForm.h"
+#include "calibration/ui/InFrame.h"
+#include "codegen/ui/RunSubjectDialog.h"
+#include "description/Addresses.h"
+#include "description/FunctionLibraries.h"
+#include "description/Regeneration.h"
+#include "description/XMLClassesEchanges.h"
+#include "description/ui/ActStimTrait.h"
+#include "description/ui/BlocDefForm.h"
+#include "description/ui/BlockTree.h"
+#include "description/ui/DescriptFrame.h"
+#include "description/ui/FunctionArea.h"
+#include "description/ui/FunctionList.h"
 #include "execoptions/ChannelOptions.h"
 #include "execoptions/Graphs.h"
 #include "execoptions/ui/ChannelOptionsDialog.h"
 #include "execoptions/ui/CurveDialog.h"
 #include "execoptions/ui/GraphDialog.h"
 #include "hardware/ChannelTable.h"
+#include "inspection/ui/InspectFrame.h"
+#include "inspection/ui/InspectionScreens.h"
+#include "platform/WaitMicroseconds.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
-#include "calibration/ui/CalibForm.h"
-#include "calibration/ui/CalibMonitorForm.h"
-#include "calibration/ui/InFrame.h"
-#include "platform/WaitMicroseconds.h"
+#include "shell/RandomGenerator.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/MainCommands.h"
 #include "shell/ui/OptionsForm.h"
 #include "shell/ui/PageArea.h"
 #include "shell/ui/UTavilo.h"
+#include "shell/ui/UserPrompts.h"
 #include "stimuli/ui/EditStimulusFunction.h"
 #include "stimuli/ui/ShapeDialog.h"
 #include "stimuli/ui/StimuliForm.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
-#include <QToolButton>
+#include <QListWidget>
 #include <QMenu>
-#include <QTableWidget>
 #include <QPixmap>
+#include <QTableWidget>
 #include <QTextStream>
+#include <QTimer>
+#include <QToolButton>
 
 #include <optional>
 
@@ -49,6 +67,27 @@ void save(QWidget *widget, const QString &directory, const QString &name)
     const QString path = QDir(directory).filePath(name + QStringLiteral(".png"));
     if (!widget->grab().save(path))
         QTextStream(stderr) << "screenshot: cannot write " << path << '\n';
+}
+
+// Warnings a dialog gives while the tour fills it are not shown.
+class SilentPrompts : public UserPrompts
+{
+public:
+    void message(QWidget *, const QString &, MessageKind) override {}
+};
+
+// The run-subject dialog with the document's first subject chosen.
+void saveRunSubjectDialog(TTaviForm &form, const QString &directory)
+{
+    SilentPrompts silent;
+    setPrompts(&silent);
+    codegen::TRunSubjectDialog dialog(currentDocument().root(), programRandom(), &form);
+    dialog.show();
+    if (auto *subjects = dialog.findChild<QListWidget *>(QStringLiteral("SubjectList")); subjects && subjects->count() > 0)
+        subjects->setCurrentRow(0);
+    save(&dialog, directory, QStringLiteral("dialogue-execution-sujet"));
+    dialog.hide();
+    setPrompts(nullptr);
 }
 
 void saveMenu(QMenu *menu, const QString &directory, const QString &name)
@@ -178,6 +217,99 @@ void saveCalibration(TTaviForm &form, const QString &directory)
     monitor->close();
 }
 
+
+// The description page on its first trial type's first block that holds
+// functions, with its menus and the block definition dialog.
+void saveDescriptionScreens(TTaviForm &form, const QString &directory)
+{
+    auto *page = dynamic_cast<description::DescriptFrame *>(form.findChild<PageArea *>()->descriptionHooks());
+    if (!page)
+        return;
+    form.goToPage(PageArea::ProtocolPage, PageArea::DescriptionTab);
+    auto *tree = page->findChild<description::BlockTree *>();
+    const document::TXMLROOTType root = currentDocument().root();
+    if (root.ST().isEmpty())
+        return;
+    for (const document::TXMLBLOCType block : root.ST().Items(0).BLOC()) {
+        if (!block.FONCTION().isEmpty()) {
+            tree->selectBlock(block);
+            break;
+        }
+    }
+    save(&form, directory, QStringLiteral("page-2-protocole-description-fonctions"));
+    saveMenu(page->trialTypeMenu(), directory, QStringLiteral("menu-description-sequence-type"));
+    saveMenu(page->blockMenu(), directory, QStringLiteral("menu-description-bloc"));
+    const QList<description::TActStimTrait *> &panels = page->functionArea()->list()->panels();
+    page->functionArea()->updateActions(panels.isEmpty() ? nullptr : panels.first());
+    saveMenu(page->functionArea()->functionMenu(), directory, QStringLiteral("menu-description-fonction"));
+    saveMenu(page->functionArea()->channelMenu(), directory, QStringLiteral("menu-description-voies"));
+    saveMenu(page->toolsMenu(), directory, QStringLiteral("menu-outils"));
+
+    description::TBlocDefForm *dialog = page->blockDefinitionDialog();
+    dialog->setDefinition({QStringLiteral("IF"), QStringLiteral("Detection"), QStringLiteral("="), QStringLiteral("1")},
+                          {QStringLiteral("Force"), QStringLiteral("Detection")});
+    dialog->show();
+    save(dialog, directory, QStringLiteral("dialogue-definition-bloc"));
+    dialog->hide();
+}
+
+// The first function of the trial type (blocks in order, nested ones
+// after their parent's functions) whose library is `library`.
+document::TXMLFONCTIONType functionWithLibrary(const document::TXMLBLOCTypeList &blocks, const QString &library)
+{
+    for (const document::TXMLBLOCType block : blocks) {
+        for (const document::TXMLFONCTIONType function : block.FONCTION()) {
+            if (function.FICHIER() == library && function.GENRE() != QLatin1String("S"))
+                return function;
+        }
+        if (const document::TXMLFONCTIONType nested = functionWithLibrary(block.BLOC(), library); !nested.isNull())
+            return nested;
+    }
+    return {};
+}
+
+// The dialog of a function library, called as "Editer ..." calls it on a
+// function of the document, saved, then cancelled: the library leaves the
+// exchange document as it was and nothing is read back, so the document is
+// untouched.
+void saveLibraryDialog(const document::TXMLFONCTIONType &function, const QString &directory, const QString &name)
+{
+    if (function.isNull())
+        return;
+    const Configuration &configuration = programConfiguration();
+    const description::LibraryPlaces places = description::libraryPlaces(configuration);
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            poll.stop();
+            save(dialog, directory, name);
+            dialog->reject();
+        }
+    });
+    poll.start();
+    try {
+        description::writeExchangeFile(description::exchangeFilePath(places), function, function.FICHIER(),
+                                       description::channelTable(description::rootOf(function), configuration));
+        description::runLibrary(description::libraryPath(places, function.GENRE(), function.FICHIER()), qApp,
+                                places.functions);
+    } catch (const Error &error) {
+        QTextStream(stderr) << "screenshot: " << error.message() << '\n';
+    }
+}
+
+void saveLibraryScreens(const QString &directory)
+{
+    const document::TXMLROOTType root = currentDocument().root();
+    if (root.ST().isEmpty())
+        return;
+    const document::TXMLBLOCTypeList blocks = root.ST().Items(0).BLOC();
+    saveLibraryDialog(functionWithLibrary(blocks, QStringLiteral("GainOffset")), directory,
+                      QStringLiteral("dialogue-bibliotheque-gainoffset"));
+    saveLibraryDialog(functionWithLibrary(blocks, QStringLiteral("Transfert")), directory,
+                      QStringLiteral("dialogue-bibliotheque-transfert"));
+}
+
 } // namespace
 
 void runScreenshotTour(TTaviForm &form, const QString &directory)
@@ -206,11 +338,22 @@ void runScreenshotTour(TTaviForm &form, const QString &directory)
             form.goToPage(page.page, page.tab);
             if (page.page == PageArea::ExecutionOptionsPage)
                 showFirstTrialTypeOptions(form);
+            if (auto *inspection = form.findChild<inspection::TInspectFrame *>()) {
+                if (page.page == PageArea::InspectionPage) {
+                    inspection::saveInspectionScreens(*inspection, [&](QWidget *window, const QString &name) {
+                        save(window, directory, name);
+                    });
+                    continue;
+                }
+            }
             save(&form, directory, QLatin1String(page.name));
         }
         saveStimulusEditor(form, directory);
         saveExecutionOptionsDialogs(&form, directory);
         saveCalibration(form, directory);
+        saveDescriptionScreens(form, directory);
+        saveLibraryScreens(directory);
+        saveRunSubjectDialog(form, directory);
         form.goToPage(PageArea::InfoPage);
         form.showHelpPage(HelpSummary);
         save(&form, directory, QStringLiteral("aide-panneau"));

@@ -379,6 +379,14 @@ void TTaviForm::closeEvent(QCloseEvent *event)
 
     m_refreshTimer->stop();
     clearAllPages();
+    if (!m_ending)
+        storeWindowPlacement();
+    m_helpForm->close();
+    event->accept();
+}
+
+void TTaviForm::storeWindowPlacement()
+{
     Configuration &c = programConfiguration();
     c.Maximized = isMaximized();
     if (!c.Maximized) {
@@ -392,8 +400,20 @@ void TTaviForm::closeEvent(QCloseEvent *event)
     } catch (const tavilo::Error &) {
         // A read-only configuration file must not keep the program open.
     }
-    m_helpForm->close();
-    event->accept();
+}
+
+void TTaviForm::endProgram()
+{
+    m_ending = true;
+    close();
+}
+
+void TTaviForm::suspendRefresh(bool suspended)
+{
+    if (suspended)
+        m_refreshTimer->stop();
+    else
+        m_refreshTimer->start();
 }
 
 // ---------------------------------------------------------------- states and pages

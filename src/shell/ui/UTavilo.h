@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/ui/DocumentCommands.h"
 #include "shell/ui/MainCommands.h"
 #include "shell/ui/ProgramEvents.h"
 #include "shell/ui/ProgramPages.h"
@@ -21,7 +22,7 @@ class TOptionsForm;
 // The main window. It owns the open document for as long as it is open,
 // hosts every page, and runs the document's lifecycle: new, open, save,
 // save as, close and quit, with the menus and pages following the state.
-class TTaviForm : public QMainWindow
+class TTaviForm : public QMainWindow, public DocumentCommands
 {
     Q_OBJECT
 
@@ -50,6 +51,13 @@ public:
     const MainCommands &commands() const { return m_commands; }
     TOptionsForm *optionsForm() const { return m_options; }
     bool isDocumentOpen() const { return m_open; }
+
+    // DocumentCommands, for the pages that hand the document over.
+    bool saveDocumentCommand() override { return saveDocument(); }
+    bool closeDocumentCommand() override { return closeDocument(); }
+    void storeWindowPlacement() override;
+    void endProgram() override;
+    void suspendRefresh(bool suspended) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -97,6 +105,7 @@ private:
     QTimer *m_refreshTimer;
     QAction *m_toolsMenu = nullptr; // the description page's "O&utils", while in the bar
     bool m_open = false;
+    bool m_ending = false; // endProgram: the placement is not written at close
     bool m_commandsSuspended = false;
     int m_wheelRemainder = 0;
 };

@@ -1,9 +1,11 @@
 #include "shell/ui/UserPrompts.h"
 
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace tavilo::shell {
@@ -42,6 +44,14 @@ bool UserPrompts::confirm(QWidget *parent, const QString &text, MessageKind kind
     return box.exec() == QMessageBox::Yes;
 }
 
+bool UserPrompts::abortOrRetry(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Abort | QMessageBox::Retry, parent);
+    box.button(QMessageBox::Abort)->setText(QStringLiteral("Abandonner"));
+    box.button(QMessageBox::Retry)->setText(QStringLiteral("Recommencer"));
+    return box.exec() != QMessageBox::Retry;
+}
+
 QString UserPrompts::openFile(QWidget *parent, const QString &title, const QString &directory,
                               const QString &filter)
 {
@@ -68,6 +78,11 @@ QString UserPrompts::saveFile(QWidget *parent, const QString &title, const QStri
 QString UserPrompts::directory(QWidget *parent, const QString &title, const QString &start)
 {
     return QFileDialog::getExistingDirectory(parent, title, start);
+}
+
+QColor UserPrompts::colour(QWidget *parent, const QString &title, const QColor &initial)
+{
+    return QColorDialog::getColor(initial, parent, title);
 }
 
 UserPrompts &prompts()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QWidget;
@@ -19,6 +20,8 @@ public:
     virtual void message(QWidget *parent, const QString &text, MessageKind kind);
     // A question with Yes and No; true for Yes.
     virtual bool confirm(QWidget *parent, const QString &text, MessageKind kind);
+    // An error with Abort and Retry buttons; true for Abort.
+    virtual bool abortOrRetry(QWidget *parent, const QString &text);
     // File and folder choices; an empty text when the user cancelled.
     // `filter` is written "Fichier Tavilo|*.tvl" (description|patterns).
     virtual QString openFile(QWidget *parent, const QString &title, const QString &directory,
@@ -26,6 +29,8 @@ public:
     virtual QString saveFile(QWidget *parent, const QString &title, const QString &proposedPath,
                              const QString &filter, const QString &defaultSuffix);
     virtual QString directory(QWidget *parent, const QString &title, const QString &start);
+    // The system's colour chooser; an invalid colour when the user cancelled.
+    virtual QColor colour(QWidget *parent, const QString &title, const QColor &initial);
 };
 
 // The prompts in use: the real dialogs unless a test installed others.

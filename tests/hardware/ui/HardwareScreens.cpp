@@ -2,6 +2,7 @@
 // hardware editor and of each channel dialog, for checking captions and
 // layout by eye. Not a test: it only draws.
 
+#include "support/ScreenGrab.h"
 #include "support/Widgets.h"
 
 #include "document/XMLClasses.h"
@@ -27,15 +28,6 @@ using namespace tavilo::hardware;
 using namespace tavilo::test;
 
 namespace {
-
-void save(QWidget *widget, const QString &directory, const QString &name)
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    const QString path = QDir(directory).filePath(name + QStringLiteral(".png"));
-    if (!widget->grab().save(path))
-        QTextStream(stderr) << "cannot write " << path << '\n';
-}
 
 ChannelEditor *channelEditor(const QWidget *hardware)
 {
@@ -91,7 +83,7 @@ int main(int argc, char *argv[])
                               "onglet-3-numeriques", "onglet-4-ports-series", "onglet-5-canaux-internes"};
     for (int tab = 0; tab < 5; ++tab) {
         tabs(hardware)->setCurrentIndex(tab);
-        save(&window, directory, QLatin1String(tabNames[tab]));
+        saveGrab(&window, directory, QLatin1String(tabNames[tab]));
     }
 
     // Each dialog as "Ajouter ..." opens it, then the first internal
@@ -99,7 +91,7 @@ int main(int argc, char *argv[])
     QString name;
     channelEditor(hardware)->setDialogRunner([&](QDialog &dialog) {
         dialog.show();
-        save(&dialog, directory, name);
+        saveGrab(&dialog, directory, name);
         dialog.hide();
         return int(QDialog::Rejected);
     });

@@ -89,7 +89,10 @@ void DocumentLifecycleTest::commandLine_data()
 
     QTest::newRow("path alone") << QStringList{} << false << true << int(PageArea::InfoPage) << -1 << 0;
     QTest::newRow("missing path alone") << QStringList{} << true << false << -1 << -1 << 0;
-    QTest::newRow("TEST 2") << QStringList{"TEST", "2"} << false << true << int(PageArea::ExecutionPage) << 2 << 0;
+    QTest::newRow("TEST 1") << QStringList{"TEST", "1"} << false << true << int(PageArea::ExecutionPage) << 1 << 0;
+    // The example has two trial types: there is nothing to check at 2.
+    QTest::newRow("TEST beyond the trial types") << QStringList{"TEST", "2"} << false << true
+                                                 << int(PageArea::ExecutionPage) << -1 << 0;
     QTest::newRow("EXEC with executor indices") << QStringList{"EXEC", "0", "1"} << false << true
                                                 << int(PageArea::ExecutionPage) << -1 << 0;
     QTest::newRow("TEST on a missing file") << QStringList{"TEST", "1"} << true << false << -1 << -1 << 1;

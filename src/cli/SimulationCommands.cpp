@@ -1,0 +1,224 @@
+// simulation-source and simulate: the Pascal library of a trial type, and a
+// run of it from a script.
+
+#include "cli/Command.h"
+#include "document/ProtocolDocument.h"
+#include "platform/Error.h"
+#include "platform/Numbers.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "shell/Configuration.h"
+#include "simulation/AcceptedSamples.h"
+#include "simulation/ModelAccess.h"
+#include "simulation/SauFile.h"
+#include "simulation/SimulationBuild.h"
+#include "simulation/SimulationHost.h"
+#include "simulation/SimulationRunner.h"
+#include "simulation/SimulationSource.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace tavilo::cli {
+
+namespace {
+
+using namespace document;
+using namespace simulation;
+
+constexpr qint64 DefaultSteps = 1000000;
+
+// Without the function library every function would lose its code.
+void requireFunctionLibrary(const shell::Configuration &configuration)
+{
+    if (!QFileInfo(configuration.RepFichiersInf).isDir()) {
+        throw Error(QStringLiteral("Le répertoire des fichiers de description des fonctions "
+                                   "(RepFichiersInf) \"%1\" n'existe pas.")
+                        .arg(configuration.RepFichiersInf));
+    }
+}
+
+int simulationSource(const QStringList &arguments, Io &io)
+{
+    if (arguments.size() != 3)
+        return usageError(*findCommand(QStringLiteral("simulation-source")), io);
+    const shell::Configuration &configuration = shell::programConfiguration();
+    requireFunctionLibrary(configuration);
+    ProtocolDocument protocol;
+    protocol.load(arguments[0]);
+    const TXMLROOTType root = protocol.root();
+    const int position = trialTypePosition(root, arguments[1]);
+    const QStringList source = generateSimulationSource(root, position, sourceSettings(configuration));
+    platform::writeTextFile(arguments[2], source, platform::TextEncoding::Windows1252, QStringLiteral("\r\n"));
+    return 0;
+}
+
+struct SimulateArguments
+{
+    QString document;
+    QString trialType;
+    qint64 steps = DefaultSteps;
+    QList<QPair<QString, double>> inputs;
+    QString sauDirectory;
+};
+
+std::optional<SimulateArguments> parseSimulate(const QStringList &arguments)
+{
+    SimulateArguments parsed;
+    QStringList positional;
+    bool stepsGiven = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (!argument.startsWith(QLatin1String("--"))) {
+            positional << argument;
+            continue;
+        }
+        if (i + 1 >= arguments.size())
+            return std::nullopt;
+        const QString value = arguments[++i];
+        if (argument == QLatin1String("--steps") && !stepsGiven) {
+            bool ok = false;
+            parsed.steps = value.toLongLong(&ok);
+            if (!ok || parsed.steps < 1)
+                throw Error(QStringLiteral("--steps attend un nombre de pas d'au moins 1, pas \"%1\".").arg(value));
+            stepsGiven = true;
+        } else if (argument == QLatin1String("--set")) {
+            const qsizetype equals = value.indexOf(QLatin1Char('='));
+            if (equals <= 0)
+                throw Error(QStringLiteral("--set attend CANAL=VALEUR, pas \"%1\".").arg(value));
+            const std::optional<double> number = platform::parseReal(QStringView(value).mid(equals + 1));
+            if (!number)
+                throw Error(platform::notARealMessage(QStringView(value).mid(equals + 1)));
+            parsed.inputs.append({value.left(equals), *number});
+        } else if (argument == QLatin1String("--sau") && parsed.sauDirectory.isEmpty()) {
+            parsed.sauDirectory = value;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (positional.size() != 2)
+        return std::nullopt;
+    parsed.document = positional[0];
+    parsed.trialType = positional[1];
+    return parsed;
+}
+
+// The output and computed channels, whose values a run records.
+bool isRecorded(const hardware::TInfoCanaux &table, int row)
+{
+    using hardware::TInfoCanaux;
+    const QString direction = table.cell(TInfoCanaux::Direction, row);
+    const bool wholeArray = table.cell(TInfoCanaux::ArrayFlag, row) == QLatin1String("1")
+                            && !table.cell(TInfoCanaux::Name, row).contains(QLatin1Char('['));
+    return direction == QLatin1String("out")
+           || (direction == QLatin1String("canint") && table.cell(TInfoCanaux::InternalKind, row) == QLatin1String("PUR")
+               && !wholeArray);
+}
+
+void writeSauFiles(const QString &directory, const AcceptedSamples &samples)
+{
+    if (!QDir().mkpath(directory))
+        throw Error(QStringLiteral("Le répertoire \"%1\" ne peut pas être créé.").arg(directory));
+    for (int c = 0; c < samples.channels().size(); ++c) {
+        const QString &name = samples.channels()[c];
+        if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+            throw Error(QStringLiteral("Le nom du canal \"%1\" ne peut pas nommer un fichier.").arg(name));
+        writeSauFile(QDir(directory).filePath(name + QStringLiteral(".sau")), samples.values(c));
+    }
+}
+
+int simulate(const QStringList &arguments, Io &io)
+{
+    const std::optional<SimulateArguments> parsed = parseSimulate(arguments);
+    if (!parsed)
+        return usageError(*findCommand(QStringLiteral("simulate")), io);
+    const shell::Configuration &configuration = shell::programConfiguration();
+    requireFunctionLibrary(configuration);
+
+    ProtocolDocument protocol;
+    protocol.load(parsed->document);
+    const TXMLROOTType root = protocol.root();
+    const int position = trialTypePosition(root, parsed->trialType);
+    const QStringList source = generateSimulationSource(root, position, sourceSettings(configuration));
+
+    QTemporaryDir workDirectory;
+    if (!workDirectory.isValid())
+        throw Error(QStringLiteral("Le répertoire temporaire de compilation ne peut pas être créé."));
+    const SimulationFiles files =
+        SimulationFiles::forTrialType(platform::withTrailingSeparator(workDirectory.path()), position);
+    writeSimulationSource(source, files);
+    const CompileResult compiled = compileSimulation(files, configuration.RepRacine);
+    if (!compiled.succeeded()) {
+        for (const ReportLine &line : compiled.lines)
+            io.err << (line.marked ? "*** " : "      ") << line.text << '\n';
+        io.err << (compiled.started ? "Compilation KO" : "le fichier à exécuter n'existe pas") << '\n';
+        return ExitFailure;
+    }
+
+    const hardware::TInfoCanaux table =
+        simulationChannelTable(root, configuration.NbProcess, configuration.NumProcess);
+    SimulationRunner runner(table, root.EXPERIENCE().FEG(), defaultHostProgram());
+    const QString loaded = runner.load(files.library, QFileInfo(parsed->document).absolutePath());
+    if (!runner.isLoaded()) {
+        io.err << loaded << '\n';
+        return ExitFailure;
+    }
+    for (const auto &[channel, value] : parsed->inputs) {
+        if (!runner.isInput(channel)) {
+            throw Error(QStringLiteral("Le canal \"%1\" n'est pas une entrée de la simulation (entrée ou "
+                                       "paramètre interne).")
+                            .arg(channel));
+        }
+        runner.setInputValue(channel, value);
+    }
+    AcceptedSamples samples;
+    if (!parsed->sauDirectory.isEmpty()) {
+        for (int r = 0; r < table.rowCount(); ++r) {
+            if (isRecorded(table, r))
+                samples.addChannel(table.cell(hardware::TInfoCanaux::Name, r),
+                                   table.cell(hardware::TInfoCanaux::Period, r).toInt());
+        }
+        runner.setWatchedChannels(samples.channels());
+        runner.addObserver(&samples);
+    }
+    std::optional<QString> fault;
+    runner.setFaultHandler([&fault](const SegmentFault &segmentFault) {
+        if (!fault)
+            fault = segmentFault.text();
+        return FaultDecision::Abort;
+    });
+
+    runner.runSteps(parsed->steps);
+    const int state = runner.loopState();
+    const qint32 index = runner.index();
+    const QList<QPair<QString, double>> values = runner.finalValues();
+    runner.stop();
+    if (fault) {
+        io.err << *fault << '\n';
+        return ExitFailure;
+    }
+    io.out << "state=" << loopStateName(state) << '\n' << "index=" << index << '\n';
+    for (const auto &[name, value] : values)
+        io.out << name << '=' << platform::formatReal(value, u'.') << '\n';
+    if (!parsed->sauDirectory.isEmpty())
+        writeSauFiles(parsed->sauDirectory, samples);
+    return 0;
+}
+
+const bool registered =
+    registerCommand({"simulation-source", "DOC ST OUT.pas",
+                     "écrit la source Pascal de la bibliothèque de simulation de la séquence type ST",
+                     simulationSource})
+    && registerCommand({"simulate", "DOC ST [--steps N] [--set CANAL=VALEUR]... [--sau DIR]",
+                        "génère, compile et exécute la simulation de la séquence type ST jusqu'à son arrêt ou "
+                        "N pas (1 000 000 par défaut), puis affiche l'état, l'Index et la valeur finale de "
+                        "chaque canal ; --set donne la valeur d'une entrée, --sau écrit les valeurs des sorties "
+                        "et canaux calculés en fichiers .sau",
+                        simulate});
+
+} // namespace
+
+} // namespace tavilo::cli

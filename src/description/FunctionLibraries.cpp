@@ -1,0 +1,143 @@
+#include "description/FunctionLibraries.h"
+
+#include "description/XMLClassesEchanges.h"
+#include "platform/Paths.h"
+#include "settings/Configuration.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace tavilo::description {
+
+namespace {
+
+using EntryPoint = void (*)(QCoreApplication *);
+
+// The property is the library's only way to the exchange document: it is
+// there exactly while the library runs.
+class FunctionsDirectoryForCall
+{
+public:
+    FunctionsDirectoryForCall(QObject *application, const QString &directory)
+        : m_application(application)
+    {
+        m_application->setProperty(FunctionsDirectoryProperty, directory);
+    }
+    ~FunctionsDirectoryForCall() { m_application->setProperty(FunctionsDirectoryProperty, QVariant()); }
+    FunctionsDirectoryForCall(const FunctionsDirectoryForCall &) = delete;
+    FunctionsDirectoryForCall &operator=(const FunctionsDirectoryForCall &) = delete;
+
+private:
+    QObject *m_application;
+};
+
+} // namespace
+
+QStringList libraryNames(const QString &directory)
+{
+    if (directory.isEmpty())
+        return {};
+    const QString suffix = platform::sharedLibrarySuffix();
+    QDir folder(directory);
+    folder.setNameFilters({QLatin1Char('*') + suffix});
+    folder.setFilter(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    folder.setSorting(QDir::Name | QDir::IgnoreCase);
+    QStringList names;
+    for (const QString &file : folder.entryList()) {
+        QString name = file;
+        name.remove(name.indexOf(suffix, 0, Qt::CaseInsensitive), suffix.size());
+        names << name;
+    }
+    return names;
+}
+
+QString assignCaption(const QString &libraryName)
+{
+    return QStringLiteral("Affecter \"") + libraryName + QLatin1Char('"');
+}
+
+QString noLibraryMessage(const QString &genre)
+{
+    return genre == QLatin1String("A") ? QStringLiteral("Aucun fichier \"Action\" n'est présent !")
+                                       : QStringLiteral("Aucun fichier \"Traitement\" n'est présent !");
+}
+
+void requireLibraryFunction(const document::TXMLFONCTIONType &function)
+{
+    const QUtf8StringView genre = function.GENREView();
+    if (genre != "A" && genre != "T") {
+        throw Error(QStringLiteral("La fonction \"%1\" n'est ni une Action ni un Traitement : elle n'a pas de "
+                                   "bibliothèque.")
+                        .arg(function.TITRE()));
+    }
+}
+
+bool isBareLibraryName(const QString &name)
+{
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':')
+           && !name.contains(QLatin1String(".."));
+}
+
+LibraryPlaces libraryPlaces(const settings::Configuration &configuration)
+{
+    return {configuration.RepActions, configuration.RepTraitements, configuration.RepFonctions};
+}
+
+QString libraryPath(const LibraryPlaces &places, const QString &genre, const QString &library)
+{
+    const QString &directory = genre == QLatin1String("A") ? places.actions : places.traitements;
+    return directory + library + platform::sharedLibrarySuffix();
+}
+
+QString exchangeFilePath(const LibraryPlaces &places)
+{
+    return places.functions + ExchangeFileName;
+}
+
+void runLibrary(const QString &path, QObject *application, const QString &functionsDirectory)
+{
+    // QLibrary would also try other names (a "lib" prefix, version
+    // suffixes): the library is this file or nothing.
+    QLibrary library;
+    if (QFileInfo(path).isFile()) {
+        library.setFileName(QFileInfo(path).absoluteFilePath());
+        library.load();
+    }
+    if (!library.isLoaded())
+        throw Error(QStringLiteral("La DLL suivante est introuvable \"") + path + QLatin1Char('"'));
+    if (!application) {
+        library.unload();
+        throw Error(QStringLiteral("La DLL \"%1\" ne peut être appelée que depuis le programme.").arg(path));
+    }
+    const auto entryPoint = reinterpret_cast<EntryPoint>(library.resolve(EntryPointName));
+    if (!entryPoint) {
+        library.unload();
+        throw Error(QStringLiteral("Impossible de charger la DLL \"") + path + QLatin1Char('"'));
+    }
+    {
+        const FunctionsDirectoryForCall property(application, functionsDirectory);
+        entryPoint(qobject_cast<QCoreApplication *>(application));
+    }
+    library.unload();
+}
+
+void callFunctionLibrary(document::TXMLFONCTIONType function, const QString &library, const LibraryPlaces &places,
+                         const hardware::TInfoCanaux &table, QObject *application)
+{
+    requireLibraryFunction(function);
+    const QString genre = function.GENRE();
+    const QString &directory = genre == QLatin1String("A") ? places.actions : places.traitements;
+    if (!isBareLibraryName(library)) {
+        throw Error(QStringLiteral("Le nom de bibliothèque \"%1\" contient un répertoire ou \"..\" : seul un nom de "
+                                   "fichier du répertoire \"%2\" est accepté.")
+                        .arg(library, directory));
+    }
+    const QString exchangePath = exchangeFilePath(places);
+    writeExchangeFile(exchangePath, function, library, table);
+    runLibrary(libraryPath(places, genre, library), application, places.functions);
+    applyExchangedFunction(function, readExchangeFile(exchangePath));
+}
+
+} // namespace tavilo::description

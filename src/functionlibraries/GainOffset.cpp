@@ -1,0 +1,18 @@
+#include "functionlibraries/FunctionDeclaration.h"
+
+namespace tavilo::functionlibraries {
+
+const FunctionDeclaration &functionDeclaration()
+{
+    static const FunctionDeclaration declaration{
+        .name = "GainOffset",
+        .summary = "la sortie vaut l'entrée multipliée par le gain, plus le décalage. La sortie doit être une "
+                   "voie réelle.",
+        .inputs = {{"Entrée", AnyChannel}},
+        .outputs = {{"Sortie", "SAN CANINT"}},
+        .parameters = {{.label = "Gain", .defaultValue = "1"}, {.label = "Décalage", .defaultValue = "0"}},
+    };
+    return declaration;
+}
+
+} // namespace tavilo::functionlibraries
