@@ -11,6 +11,8 @@
 #include "shell/CurrentDocument.h"
 #include "shell/RandomGenerator.h"
 #include "shell/ui/CommandGuard.h"
+#include "shell/ui/RowKeys.h"
+#include "shell/ui/WrappingRow.h"
 #include "shell/ui/DocumentCommands.h"
 #include "shell/ui/FadeIn.h"
 #include "shell/ui/HelpPages.h"
@@ -27,7 +29,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -81,11 +82,14 @@ TExecFrame::TExecFrame(QWidget *parent)
     auto *sources = new QGroupBox(QStringLiteral(" Fichiers sources et binaires "), this);
     auto *sourcesLayout = new QVBoxLayout(sources);
     sourcesLayout->addWidget(m_sources);
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(messages);
-    splitter->addWidget(sources);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
+    // Side by side on a wide screen, the sources below the messages on a
+    // small one (the page then scrolls down).
+    auto *splitter = new shell::WrappingRow(this);
+    splitter->setObjectName(QStringLiteral("MessagesSourcesRow"));
+    messages->setParent(splitter);
+    sources->setParent(splitter);
+    splitter->addWidget(messages, 3);
+    splitter->addWidget(sources, 1);
 
     auto *right = new QVBoxLayout;
     right->addWidget(title);
@@ -97,6 +101,13 @@ TExecFrame::TExecFrame(QWidget *parent)
     layout->addLayout(right, 1);
 
     m_sources->installEventFilter(this);
+    shell::bindRowKeys(
+        m_sources,
+        [this] {
+            if (QListWidgetItem *item = m_sources->currentItem())
+                shell::runCommand(this, [&] { openSource(item); });
+        },
+        {});
     connect(m_sources, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { shell::runCommand(this, [&] { openSource(item); }); });
 }

@@ -11,6 +11,7 @@
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/ProgramEvents.h"
 #include "shell/ui/UserPrompts.h"
+#include "shell/ui/WrappingRow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScopedValueRollback>
-#include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -109,16 +109,19 @@ OptionsExecFrame::OptionsExecFrame(QWidget *parent)
     leftLayout->addWidget(m_channels, 1);
     leftLayout->addWidget(m_naming);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(left);
-    splitter->addWidget(m_graphs);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    // The channels and the graphs side by side on a wide screen, the graphs
+    // below the channels on a small one (the page then scrolls down).
+    auto *columns = new shell::WrappingRow(this);
+    columns->setObjectName(QStringLiteral("OptionsColumns"));
+    left->setParent(columns);
+    m_graphs->setParent(columns);
+    columns->addWidget(left, 2);
+    columns->addWidget(m_graphs, 3);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->addLayout(headingRow);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(columns, 1);
 
     connect(m_trialTypes, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_filling && index >= 0)
