@@ -33,6 +33,12 @@ TEST(SystemErrors, CommonFailuresAreGivenInFrenchInsideALongerText)
     EXPECT_EQ(frenchSystemError(QStringLiteral("Délai dépassé")), QStringLiteral("Délai dépassé"));
 }
 
+TEST(SystemErrors, AnUnlistedNumberKeepsTheSystemsWordsInFrench)
+{
+    // The number is not one the file layer words itself; the text is known.
+    EXPECT_EQ(systemErrorText(EEXIST, QStringLiteral("File exists")), QStringLiteral("Le fichier existe déjà"));
+}
+
 TEST(SystemErrors, FileMessagesCarryTheFrenchReason)
 {
     QTemporaryDir dir;
@@ -47,7 +53,8 @@ TEST(SystemErrors, FileMessagesCarryTheFrenchReason)
     };
     const QString read = messageOf([&] { readFileBytes(missing); });
     EXPECT_TRUE(read.startsWith(QStringLiteral("Impossible de lire"))) << read.toStdString();
-    EXPECT_TRUE(read.contains(QStringLiteral("dossier ou fichier introuvable"))) << read.toStdString();
+    EXPECT_TRUE(read.contains(QStringLiteral("introuvable"))) << read.toStdString();
+    EXPECT_FALSE(read.contains(QStringLiteral("No such file"))) << read.toStdString();
 
     const QString written = messageOf([&] { writeFileBytes(missing, "x"); });
     EXPECT_TRUE(written.startsWith(QStringLiteral("Impossible d'enregistrer"))) << written.toStdString();

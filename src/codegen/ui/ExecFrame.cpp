@@ -10,8 +10,9 @@
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 #include "shell/RandomGenerator.h"
-#include "shell/ui/WrappingRow.h"
 #include "shell/ui/CommandGuard.h"
+#include "shell/ui/RowKeys.h"
+#include "shell/ui/WrappingRow.h"
 #include "shell/ui/DocumentCommands.h"
 #include "shell/ui/FadeIn.h"
 #include "shell/ui/HelpPages.h"
@@ -82,9 +83,12 @@ TExecFrame::TExecFrame(QWidget *parent)
     auto *sources = new QGroupBox(QStringLiteral(" Fichiers sources et binaires "), this);
     auto *sourcesLayout = new QVBoxLayout(sources);
     sourcesLayout->addWidget(m_sources);
-    // Side by side when the page is wide enough, the sources below otherwise:
-    // nothing is cut off on a small screen.
+    // Side by side on a wide screen, the sources below the messages on a
+    // small one (the page then scrolls down).
     auto *splitter = new shell::WrappingRow(this);
+    splitter->setObjectName(QStringLiteral("MessagesSourcesRow"));
+    messages->setParent(splitter);
+    sources->setParent(splitter);
     splitter->addWidget(messages, 3);
     splitter->addWidget(sources, 1);
 
@@ -98,6 +102,13 @@ TExecFrame::TExecFrame(QWidget *parent)
     layout->addLayout(right, 1);
 
     m_sources->installEventFilter(this);
+    shell::bindRowKeys(
+        m_sources,
+        [this] {
+            if (QListWidgetItem *item = m_sources->currentItem())
+                shell::runCommand(this, [&] { openSource(item); });
+        },
+        {});
     connect(m_sources, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { shell::runCommand(this, [&] { openSource(item); }); });
 }

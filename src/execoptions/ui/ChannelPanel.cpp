@@ -5,6 +5,7 @@
 #include "hardware/ChannelTable.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
+#include "shell/ui/RowKeys.h"
 #include "shell/ui/CommandGuard.h"
 #include "shell/ui/FadeIn.h"
 
@@ -103,6 +104,7 @@ ChannelPanel::ChannelPanel(QWidget *parent)
     });
     connect(m_grid, &QTableWidget::itemSelectionChanged, this, &ChannelPanel::updateMenu);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &ChannelPanel::openOptions);
+    shell::bindRowKeys(m_grid, [this] { openOptions(); }, {});
     updateMenu();
 }
 

@@ -74,10 +74,10 @@ FileNamingPanel::FileNamingPanel(QWidget *parent)
     exampleRow->addWidget(m_example, 1);
 
     auto *layout = new QVBoxLayout(this);
-    auto *choiceRow = new QHBoxLayout;
+    // One choice above the other: the default's caption is long.
+    auto *choiceRow = new QVBoxLayout;
     choiceRow->addWidget(m_default);
     choiceRow->addWidget(m_custom);
-    choiceRow->addStretch();
     layout->addWidget(note);
     layout->addLayout(choiceRow);
     layout->addWidget(m_options);

@@ -7,6 +7,7 @@
 #include "execoptions/ui/OptionsGrid.h"
 #include "platform/Numbers.h"
 #include "shell/CurrentDocument.h"
+#include "shell/ui/RowKeys.h"
 #include "shell/ui/CommandGuard.h"
 #include "shell/ui/FadeIn.h"
 #include "shell/ui/UserPrompts.h"
@@ -106,6 +107,8 @@ GraphsPanel::GraphsPanel(QWidget *parent)
     });
     connect(m_graphs, &QTableWidget::cellDoubleClicked, this, &GraphsPanel::editGraph);
     connect(m_curves, &QTableWidget::cellDoubleClicked, this, &GraphsPanel::editCurve);
+    shell::bindRowKeys(m_graphs, [this] { editGraph(m_graphs->currentRow()); }, [this] { deleteGraph(); });
+    shell::bindRowKeys(m_curves, [this] { editCurve(m_curves->currentRow()); }, [this] { deleteCurve(); });
     clear();
 }
 

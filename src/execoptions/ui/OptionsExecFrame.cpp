@@ -7,11 +7,11 @@
 #include "hardware/ChannelTable.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/WrappingRow.h"
 #include "shell/ui/CommandGuard.h"
 #include "shell/ui/HelpPages.h"
 #include "shell/ui/ProgramEvents.h"
 #include "shell/ui/UserPrompts.h"
+#include "shell/ui/WrappingRow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScopedValueRollback>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -75,12 +74,9 @@ OptionsExecFrame::OptionsExecFrame(QWidget *parent)
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    auto *help = new QToolButton(this);
-    help->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-    help->setAutoRaise(true);
-    help->setToolTip(QStringLiteral("Aide"));
-    // The heading wraps rather than widening the page on a small screen.
+    // The long heading wraps rather than widening the window on a small screen.
     heading->setWordWrap(true);
+    QToolButton *help = shell::makeHelpButton(this, shell::helpPageFor(shell::PageId::ExecutionOptions));
     auto *headingRow = new QHBoxLayout;
     headingRow->addWidget(heading, 1);
     headingRow->addWidget(help);
@@ -112,21 +108,20 @@ OptionsExecFrame::OptionsExecFrame(QWidget *parent)
     leftLayout->addWidget(m_channels, 1);
     leftLayout->addWidget(m_naming);
 
-    // Side by side when the page is wide enough, the graphs below otherwise:
-    // nothing is cut off on a small screen.
-    auto *splitter = new shell::WrappingRow(this);
-    splitter->addWidget(left, 2);
-    splitter->addWidget(m_graphs, 3);
+    // The channels and the graphs side by side on a wide screen, the graphs
+    // below the channels on a small one (the page then scrolls down).
+    auto *columns = new shell::WrappingRow(this);
+    columns->setObjectName(QStringLiteral("OptionsColumns"));
+    left->setParent(columns);
+    m_graphs->setParent(columns);
+    columns->addWidget(left, 2);
+    columns->addWidget(m_graphs, 3);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->addLayout(headingRow);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(columns, 1);
 
-    connect(help, &QToolButton::clicked, this, [] {
-        Q_EMIT shell::ProgramEvents::instance().helpPageRequested(
-            shell::helpPageFor(shell::PageId::ExecutionOptions));
-    });
     connect(m_trialTypes, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_filling && index >= 0)
             SelectTrialType(index);

@@ -15,6 +15,7 @@
 #include "shell/ui/CommandGuard.h"
 #include "shell/ui/FadeIn.h"
 #include "shell/ui/ProgramEvents.h"
+#include "shell/ui/RowKeys.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -86,6 +87,13 @@ TInspectFrame::TInspectFrame(QWidget *parent)
     });
     connect(m_files, &QListWidget::itemChanged, this, &TInspectFrame::fileTicked);
     connect(m_files, &QListWidget::itemDoubleClicked, this, &TInspectFrame::editCurve);
+    shell::bindRowKeys(
+        m_files,
+        [this] {
+            if (QListWidgetItem *item = m_files->currentItem())
+                editCurve(item);
+        },
+        {});
 }
 
 TInspectFrame::~TInspectFrame()

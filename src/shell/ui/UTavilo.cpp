@@ -593,7 +593,7 @@ void TTaviForm::showHelpPage(int page)
     if (m_helpFrame->isHidden()) {
         // The panel takes its width from the pages: the window keeps its size.
         const int total = m_splitter->width();
-        const int help = std::max(std::min(THelpFrame::kWidth, total * 2 / 5), m_helpFrame->minimumSizeHint().width());
+        const int help = std::max(std::min(THelpFrame::kWidth, total / 3), m_helpFrame->minimumSizeHint().width());
         m_helpFrame->show();
         m_splitter->setSizes({std::max(total - help, 0), help});
     }

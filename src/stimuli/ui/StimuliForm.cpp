@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 #include "shell/ui/CommandGuard.h"
+#include "shell/ui/RowKeys.h"
 #include "shell/ui/UserPrompts.h"
 #include "stimuli/ui/ChartOptionsGroup.h"
 #include "stimuli/ui/NumericKeyFilter.h"
@@ -105,10 +106,13 @@ TStimuliForm::TStimuliForm(StimulusEditing editing, QWidget *parent)
     connect(durationButton, &QPushButton::clicked, this, &TStimuliForm::applyDuration);
     connect(m_duration, &QLineEdit::returnPressed, this, &TStimuliForm::applyDuration);
     connect(m_used, &QListWidget::itemSelectionChanged, this, &TStimuliForm::selectionChanged);
-    connect(m_used, &QListWidget::itemDoubleClicked, this, [this] {
+    const auto showShape = [this] {
         if (const std::optional<Shape> shape = m_shapeDialog->currentShape())
             m_shapeDialog->showPage(*shape);
-    });
+    };
+    connect(m_used, &QListWidget::itemDoubleClicked, this, showShape);
+    shell::bindRowKeys(m_available, [this] { addChannel(); }, {});
+    shell::bindRowKeys(m_used, showShape, [this] { removeChannel(); });
     connect(m_shapeDialog, &TShapeDialog::targetChanged, m_chart, &TStimulusChart::refresh);
     selectionChanged();
 }
