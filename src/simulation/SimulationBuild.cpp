@@ -14,17 +14,6 @@ namespace tavilo::simulation {
 
 namespace {
 
-QString librarySuffix()
-{
-#if defined(Q_OS_WIN)
-    return QStringLiteral(".dll");
-#elif defined(Q_OS_MACOS)
-    return QStringLiteral(".dylib");
-#else
-    return QStringLiteral(".so");
-#endif
-}
-
 // A path between double quotes on the script's line.
 QString quotedPath(const QString &path)
 {
@@ -75,7 +64,7 @@ SimulationFiles SimulationFiles::forTrialType(const QString &experimentsDirector
     files.script = files.directory + QStringLiteral("Compile.sh");
 #endif
     files.report = stem + QStringLiteral(".out");
-    files.library = stem + librarySuffix();
+    files.library = stem + platform::sharedLibrarySuffix();
     return files;
 }
 
