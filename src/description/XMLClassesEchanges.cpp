@@ -54,7 +54,16 @@ QString requiredAttribute(pugi::xml_node element, const char *name, const QStrin
         throw exchangeError(path, QStringLiteral("l'élément %1 n'a pas d'attribut %2")
                                       .arg(QString::fromUtf8(element.name()), QString::fromUtf8(name)));
     }
-    return QString::fromUtf8(attribute.value());
+    const QString value = QString::fromUtf8(attribute.value());
+    // Refused here rather than by the function's setters, which would stop
+    // halfway through applying the document.
+    if (const qsizetype bad = firstNonXmlCharacter(value); bad >= 0) {
+        throw exchangeError(path, QStringLiteral("l'attribut %2 de l'élément %1 contient le caractère U+%3, "
+                                                 "qu'un document XML ne peut pas contenir")
+                                      .arg(QString::fromUtf8(element.name()), QString::fromUtf8(name))
+                                      .arg(uint(value[bad].unicode()), 4, 16, QChar(u'0')));
+    }
+    return value;
 }
 
 QStringList slotNames(pugi::xml_node function, const char *slot, const QString &path)

@@ -106,7 +106,7 @@ double TGenerator::valueAt(qint32 index) const
 
 void TGenerator::setDuration(double milliseconds)
 {
-    const qsizetype count = stimuli::sampleCountFor(frequency(), milliseconds, m_channel);
+    const qsizetype count = stimuli::sampleCountForShownDuration(frequency(), milliseconds, m_channel);
     m_samples.resize(size_t(count), 0.0);
     m_duration = milliseconds;
 }

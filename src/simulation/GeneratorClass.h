@@ -76,8 +76,10 @@ public:
 
     // ---- the generator's own operations
     const std::vector<double> &samples() const { return m_samples; }
-    // Trunc(duration × rate / 1000) + 1 samples, keeping those that remain,
-    // new ones 0.0. Refused (tavilo::Error, nothing changed) for a negative
+    // Trunc(duration × rate / 1000) + 1 samples (a duration within rounding
+    // of a whole number of periods counts as that, see
+    // stimuli::sampleCountForShownDuration), keeping those that remain, new
+    // ones 0.0. Refused (tavilo::Error, nothing changed) for a negative
     // or non-finite duration and beyond stimuli::MaxSamples.
     void setDuration(double milliseconds);
     void clear();

@@ -29,7 +29,9 @@ QString signalKindName(SignalKind kind)
     return QStringLiteral("canint");
 }
 
-qsizetype sampleCountFor(double frequency, double duration, const QString &title)
+namespace {
+
+qsizetype checkedSampleCount(double frequency, double duration, const QString &title, bool shown)
 {
     if (!(frequency > 0.0) || !std::isfinite(frequency)) {
         throw Error(QStringLiteral("Le stimulus \"%1\" a une fréquence incorrecte : %2 Hz.")
@@ -40,7 +42,13 @@ qsizetype sampleCountFor(double frequency, double duration, const QString &title
                                    "de millisecondes, pas %1.")
                         .arg(platform::formatReal(duration)));
     }
-    const double last = std::trunc(frequency * duration / 1000.0);
+    const double exact = frequency * duration / 1000.0;
+    double last = std::trunc(exact);
+    // 1e-9 is far above the rounding of a product, a quotient and 15 written
+    // digits, and far below any duration a user means as a shorter one.
+    const double nearest = std::round(exact);
+    if (shown && std::abs(exact - nearest) <= 1e-9 * std::max(1.0, nearest))
+        last = nearest;
     if (last >= double(MaxSamples)) {
         throw Error(QStringLiteral("Le stimulus \"%1\" compterait plus de %2 échantillons "
                                    "(%3 Hz pendant %4 ms) : choisissez une durée plus courte.")
@@ -49,6 +57,18 @@ qsizetype sampleCountFor(double frequency, double duration, const QString &title
                         .arg(platform::formatReal(frequency), platform::formatReal(duration)));
     }
     return qsizetype(last) + 1;
+}
+
+} // namespace
+
+qsizetype sampleCountFor(double frequency, double duration, const QString &title)
+{
+    return checkedSampleCount(frequency, duration, title, false);
+}
+
+qsizetype sampleCountForShownDuration(double frequency, double duration, const QString &title)
+{
+    return checkedSampleCount(frequency, duration, title, true);
 }
 
 int dividerFor(int feg, double frequency, const QString &title)

@@ -36,6 +36,12 @@ inline constexpr qint64 MaxSamples = 100'000'000;
 // frequency that is not strictly positive, a duration that is negative or
 // not finite, and a count above MaxSamples.
 qsizetype sampleCountFor(double frequency, double duration, const QString &title);
+// The same for a duration that nothing outside the program recomputes the
+// count from (a signal generator's): f × D / 1000 within rounding of a
+// whole number counts as that number, so that the duration shown for n
+// samples, (n - 1) × 1000 / f written with 15 digits, gives n back. The
+// ".dat" count keeps the exact formula, which its other readers share.
+qsizetype sampleCountForShownDuration(double frequency, double duration, const QString &title);
 
 // The whole-number divider d with FEG / d = f. A frequency that is not FEG
 // divided by a whole number (the channel's decimation) would come back as

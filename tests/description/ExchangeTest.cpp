@@ -193,6 +193,9 @@ TEST_F(Exchange, AReadBackIsCheckedCompletelyAndNamesTheFileAndTheProblem)
         {"<ROOT><FONCTION DUREE=\"1\" FICHIER=\"a\\b\" GENRE=\"A\" /></ROOT>", "FICHIER \"a\\b\" n'est pas un simple nom"},
         {"<ROOT><FONCTION DUREE=\"1\" FICHIER=\"x\" GENRE=\"A\"><SORTIE NOM=\"a\" /><SORTIE /></FONCTION></ROOT>",
          "l'élément SORTIE n'a pas d'attribut NOM"},
+        // A name the function could not hold would stop the apply halfway.
+        {"<ROOT><FONCTION DUREE=\"1\" FICHIER=\"x\" GENRE=\"A\"><ENTREE NOM=\"a\" /><PARAM NOM=\"a&#1;b\" /></FONCTION></ROOT>",
+         "l'attribut NOM de l'élément PARAM contient le caractère U+0001"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.document);

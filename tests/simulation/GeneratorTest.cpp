@@ -117,6 +117,32 @@ TEST_F(Generator, SetDurationTruncatesKeepsTheSamplesAndIsRefusedBeyondReason)
     EXPECT_EQ(generator.valueAt(1), 0.0);
 }
 
+TEST_F(Generator, TheDurationShownAfterALoadGivesItsSamplesBack)
+{
+    // At rates that do not divide 1000, (n - 1) x 1000 / f multiplied back
+    // falls just under n - 1 for many n: applying the duration the window
+    // shows (15 digits) dropped the last sample.
+    struct Rate
+    {
+        int feg;
+        int period;
+    };
+    for (const Rate rate : {Rate{1000, 3}, Rate{10000, 7}, Rate{44100, 13}, Rate{3000, 11}}) {
+        for (const int count : {2, 4, 20, 37, 1001, 4097}) {
+            const std::vector<double> ones(size_t(count), 1.0);
+            const QString file = write(QStringLiteral("n.sim"),
+                                       QByteArray(reinterpret_cast<const char *>(ones.data()), count * 8));
+            TGenerator generator(QStringLiteral("Force"), rate.feg, rate.period, false);
+            generator.load(file);
+            const double shown = *platform::parseReal(platform::formatReal(generator.duration()));
+            generator.setDuration(shown);
+            EXPECT_EQ(generator.sampleCount(), count) << rate.feg << '/' << rate.period;
+            generator.setDuration(generator.duration() * (1.0 - 1e-6)); // a shorter duration is still shorter
+            EXPECT_EQ(generator.sampleCount(), count - 1) << rate.feg << '/' << rate.period;
+        }
+    }
+}
+
 TEST_F(Generator, SimFilesLoadExactlyWithTheZeroOneRuleAndSaveThroughATemporaryFile)
 {
     const QString file = write(QStringLiteral("dix.sim"), doubles({0.6, 1.7, -2, 1, 0.999, 3, 4, 5, 6, 7}));
