@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "shell/ui/CommandGuard.h"
 #include "shell/ui/FadeIn.h"
+#include "shell/ui/PrintPreview.h"
 #include "shell/ui/UserPrompts.h"
 #include "simulation/GeneratorClass.h"
 #include "simulation/ui/DecimalKeyFilter.h"
@@ -19,8 +20,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -242,18 +241,9 @@ void TGeneratorForm::chooseBackground()
 
 void TGeneratorForm::print()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(QStringLiteral("Aperçu avant impression"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
-        QPainter painter(target);
-        // The chart as it looks on screen, scaled to the page.
-        const QImage image = m_chart->render(m_chart->size());
-        const QRect page = painter.viewport();
-        painter.drawImage(QRect(page.topLeft(), image.size().scaled(page.size(), Qt::KeepAspectRatio)), image);
+    shell::previewChartPrint(this, m_chart->size(), [this](QPainter &painter, const QRect &area) {
+        painter.drawImage(area, m_chart->render(area.size()));
     });
-    preview.exec();
 }
 
 } // namespace tavilo::simulation

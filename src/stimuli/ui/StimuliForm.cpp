@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 #include "shell/ui/CommandGuard.h"
+#include "shell/ui/PrintPreview.h"
 #include "shell/ui/RowKeys.h"
 #include "shell/ui/UserPrompts.h"
 #include "stimuli/ui/ChartOptionsGroup.h"
@@ -11,7 +12,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QColorDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,8 +20,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -326,7 +324,7 @@ void TStimuliForm::done(int result)
 
 void TStimuliForm::chooseBackground()
 {
-    const QColor color = QColorDialog::getColor(m_chart->options().background, this, QStringLiteral("Couleur de fond"));
+    const QColor color = shell::prompts().colour(this, QStringLiteral("Couleur de fond"), m_chart->options().background);
     if (!color.isValid())
         return;
     TStimulusChart::Options options = m_chart->options();
@@ -336,20 +334,8 @@ void TStimuliForm::chooseBackground()
 
 void TStimuliForm::printChart()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(QStringLiteral("Aperçu avant impression"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
-        QPainter painter(target);
-        // The chart as it looks on screen, scaled to the page.
-        const QRect page = painter.viewport();
-        const QSize screen = m_chart->size();
-        painter.setWindow(0, 0, screen.width(), screen.height());
-        painter.setViewport(QRect(page.topLeft(), screen.scaled(page.size(), Qt::KeepAspectRatio)));
-        m_chart->draw(painter, QRect(QPoint(0, 0), screen));
-    });
-    preview.exec();
+    shell::previewChartPrint(this, m_chart->size(),
+                             [this](QPainter &painter, const QRect &area) { m_chart->draw(painter, area); });
 }
 
 } // namespace tavilo::stimuli
