@@ -49,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::vector<float> values = inspection::readSamples(path);
     fuzz::require(qsizetype(values.size()) == whole && inspection::sampleCountOf(path) == whole,
                   "the inspection does not read every whole sample");
-    fuzz::require(std::memcmp(values.data(), input.constData(), size_t(whole) * 4) == 0,
+    fuzz::require(whole == 0 || std::memcmp(values.data(), input.constData(), size_t(whole) * 4) == 0,
                   "the inspection's samples differ from the file's bytes");
     const std::vector<float> simulated = simulation::readSauFile(path, whole);
     fuzz::require(simulated.size() == values.size()
-                      && std::memcmp(simulated.data(), values.data(), values.size() * 4) == 0,
+                      && (whole == 0 || std::memcmp(simulated.data(), values.data(), values.size() * 4) == 0),
                   "the simulation reads other samples than the inspection");
     if (whole > 0) {
         bool refused = false;

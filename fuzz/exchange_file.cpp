@@ -7,6 +7,7 @@
 #include "description/XMLClassesEchanges.h"
 #include "document/ProtocolDocument.h"
 #include "platform/Error.h"
+#include "platform/Numbers.h"
 
 namespace {
 
@@ -61,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const document::TXMLFONCTIONType function = functionOf(reloaded);
     fuzz::require(function.GENRE() == exchanged.genre && function.FICHIER() == exchanged.file,
                   "GENRE or FICHIER did not survive the save");
-    fuzz::require(function.DUREE() == exchanged.duration, "DUREE did not survive the save");
+    // Reals are stored with 15 significant digits.
+    fuzz::require(function.DUREE() == platform::parseReal(platform::formatReal(exchanged.duration)),
+                  "DUREE did not survive the save");
     fuzz::require(namesOf(function.ENTREE()) == exchanged.inputs && namesOf(function.SORTIE()) == exchanged.outputs
                       && namesOf(function.PARAM()) == exchanged.parameters,
                   "the inputs, outputs or parameters did not survive the save");
