@@ -75,13 +75,18 @@ public:
 
     XmlTextFault run()
     {
-        size_t i = 0;
+        // The declaration may follow a byte order mark and, as the reader
+        // allows, blank lines; nothing else.
+        size_t i = startsWith(0, "\xEF\xBB\xBF") ? 3 : 0;
+        m_declarationAllowedAt = skipBlanks(i);
         while (i < m_text.size() && !m_fault) {
             const char c = m_text[i];
-            if (c == '&')
-                i = reference(i);
-            else if (c == '<')
+            if (c == '<')
                 i = markup(i);
+            else if (m_depth <= 0)
+                i = outsideRoot(i);
+            else if (c == '&')
+                i = reference(i);
             else
                 i = nextMarkOrReference(i + 1);
         }
@@ -158,8 +163,24 @@ private:
         return j + 1;
     }
 
+    // Outside the root element only blanks may stand between markup: the
+    // parser would keep other text, and a save would move it.
+    size_t outsideRoot(size_t at)
+    {
+        const size_t end = skipBlanks(at);
+        if (end < m_text.size() && m_text[end] != '<')
+            fail(end, QStringLiteral("du texte se trouve hors de l'élément racine"));
+        return end;
+    }
+
     size_t markup(size_t at)
     {
+        if (startsWith(at, "<?xml") && at + 5 < m_text.size() && (isBlank(m_text[at + 5]) || m_text[at + 5] == '?')
+            && at != m_declarationAllowedAt) {
+            // Read as a declaration where it stands, saved at the top.
+            fail(at, QStringLiteral("la déclaration XML n'est pas au début du document"));
+            return m_text.size();
+        }
         if (startsWith(at, "<!--"))
             return past(at + 4, "-->");
         if (startsWith(at, "<![CDATA["))
@@ -276,6 +297,7 @@ private:
     }
 
     std::string_view m_text;
+    size_t m_declarationAllowedAt = 0;
     int m_depth = 0;
     int m_roots = 0;
     std::vector<std::string_view> m_names;

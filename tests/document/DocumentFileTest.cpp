@@ -316,6 +316,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"nonCharacter", "<ROOT NOM=\"\xEF\xBF\xBF\" />", "U+FFFF interdit"},
         // Structure the model cannot work with.
         BrokenCase{"twoRoots", "<ROOT />\n<ROOT NOM=\"autre\" />", "un second élément racine « ROOT » suit le premier (ligne 2, colonne 1)"},
+        BrokenCase{"textBeforeRoot", "\xEF\xBB\xBF  m& l\n<ROOT />", "du texte se trouve hors de l'élément racine (ligne 1, colonne 3)"},
+        BrokenCase{"textAfterRoot", "<ROOT>\n</ROOT>\n fin", "hors de l'élément racine (ligne 3, colonne 2)"},
+        BrokenCase{"lateDeclaration", "<!-- c -->\n<?xml version=\"1.0\" encoding=\"UTF-,\"?>\n<ROOT />",
+                   "la déclaration XML n'est pas au début du document (ligne 2, colonne 1)"},
         BrokenCase{"duplicateAttribute", "<ROOT>\n  <EAN NOM=\"a\" FE=\"1\" NOM=\"b\" />\n</ROOT>",
                     "l'attribut « NOM » est donné deux fois dans l'élément « EAN » (ligne 2, colonne 23)"},
         // Positions are those of the file, whatever references come before.
