@@ -163,8 +163,10 @@ QString transformToHtml(const QByteArray &document, const QString &documentPath,
     Doc source = parse(document, documentPath, capture, QStringLiteral("Le document"));
     Doc stylesheetDoc = parse(stylesheetBytes, stylesheetPath, capture, QStringLiteral("La feuille de style"));
 
-    // The stylesheet takes ownership of its DOM, even when it fails.
-    Style style(xsltParseStylesheetDoc(stylesheetDoc.release()));
+    // A stylesheet takes ownership of its DOM; a refused one leaves it to us.
+    Style style(xsltParseStylesheetDoc(stylesheetDoc.get()));
+    if (style)
+        (void)stylesheetDoc.release();
     if (!style || style->errors > 0) {
         throw Error(QStringLiteral("La feuille de style \"%1\" est invalide : %2")
                         .arg(QDir::toNativeSeparators(stylesheetPath), capture.text()));
