@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/Paths.h"
+#include "platform/Scripts.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
@@ -14,22 +15,11 @@ namespace tavilo::simulation {
 
 namespace {
 
-// A path between double quotes on the script's line.
+// A path on the script's line, in the platform's separators, quoted so
+// that the interpreter reads it back as it is.
 QString quotedPath(const QString &path)
 {
-#ifdef Q_OS_WIN
-    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
-#else
-    // Inside double quotes the shell still reads \ " $ and `: escaped, they
-    // stand for themselves, whatever the folder names hold.
-    QString escaped;
-    for (const QChar c : path) {
-        if (c == u'\\' || c == u'"' || c == u'$' || c == u'`')
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-#endif
+    return platform::quoteScriptArgument(QDir::toNativeSeparators(path));
 }
 
 QString withoutTrailingSeparator(QString directory)
@@ -97,16 +87,11 @@ CompileResult compileSimulation(const SimulationFiles &files, const QString &roo
     if (!QDir().mkpath(files.directory)) {
         throw platform::FileError(QStringLiteral("Le répertoire \"%1\" ne peut pas être créé.").arg(files.directory));
     }
+    platform::writeScript(files.script, {compileCommandLine(files, rootDirectory)});
 #ifdef Q_OS_WIN
-    platform::writeTextFile(files.script, {compileCommandLine(files, rootDirectory)},
-                            platform::TextEncoding::Windows1252, QStringLiteral("\r\n"));
     const QString shell = QStringLiteral("cmd.exe");
     const QStringList arguments{QStringLiteral("/c"), files.script};
 #else
-    // A shell script reads its paths in the file system's encoding, UTF-8,
-    // and its lines end with LF alone.
-    platform::writeTextFile(files.script, {compileCommandLine(files, rootDirectory)}, platform::TextEncoding::Utf8,
-                            QStringLiteral("\n"));
     const QString shell = QStringLiteral("/bin/sh");
     const QStringList arguments{files.script};
 #endif

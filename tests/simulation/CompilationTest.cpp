@@ -110,7 +110,7 @@ TEST_F(FakeCompiler, OldReportAndLibraryGoFirstWhateverTheirCase)
 TEST(CompileScript, PathsReachTheCompilerAsTheyAre)
 {
     QTemporaryDir directory;
-    const QString root = directory.path() + QStringLiteral("/racine \"$HOME\" `id` \\/");
+    const QString root = directory.path() + QStringLiteral("/racine \"$HOME\" `id` l'essai \\/");
     QDir().mkpath(root + QStringLiteral("libs"));
     const QString compiler = root + QStringLiteral("DCC32");
     platform::writeTextFile(compiler,
