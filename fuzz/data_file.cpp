@@ -1,5 +1,6 @@
 // A recorded data file (".sau") as every reader of the program takes it: the
-// inspection's and the simulation's readers agree on its values, a curve and
+// samples read are the file's bytes, a limit below their count refuses the
+// file, a curve and
 // a generator load it, its spectrum is computed or refused with an error, its
 // text export has one line per sample, and writing the values back gives the
 // file's whole samples again.
@@ -11,8 +12,8 @@
 #include "inspection/Spectrum.h"
 #include "inspection/TextExport.h"
 #include "platform/Error.h"
+#include "platform/SampleFile.h"
 #include "simulation/GeneratorClass.h"
-#include "simulation/SauFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,14 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                   "the inspection does not read every whole sample");
     fuzz::require(whole == 0 || std::memcmp(values.data(), input.constData(), size_t(whole) * 4) == 0,
                   "the inspection's samples differ from the file's bytes");
-    const std::vector<float> simulated = simulation::readSauFile(path, whole);
+    const std::vector<float> simulated = platform::readSampleFile(path, whole);
     fuzz::require(simulated.size() == values.size()
                       && (whole == 0 || std::memcmp(simulated.data(), values.data(), values.size() * 4) == 0),
-                  "the simulation reads other samples than the inspection");
+                  "a limited read gives other samples");
     if (whole > 0) {
         bool refused = false;
         try {
-            (void)simulation::readSauFile(path, whole - 1);
+            (void)platform::readSampleFile(path, whole - 1);
         } catch (const Error &) {
             refused = true;
         }
@@ -97,8 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (whole > 0) {
         inspection::writeSamples(copy, std::span<const float>(values));
         fuzz::require(readBack(copy) == input.left(whole * 4), "samples written back differ from the file's");
-        simulation::writeSauFile(copy, values);
-        fuzz::require(readBack(copy) == input.left(whole * 4), "the simulation writes other bytes than it read");
     }
     return 0;
 }

@@ -7,12 +7,12 @@
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
+#include "platform/SampleFile.h"
 #include "platform/TextFile.h"
 #include "shell/Configuration.h"
 #include "simulation/AcceptedSamples.h"
 #include "simulation/GeneratorClass.h"
 #include "simulation/ModelAccess.h"
-#include "simulation/SauFile.h"
 #include "simulation/SimulationBuild.h"
 #include "simulation/SimulationHost.h"
 #include "simulation/SimulationRunner.h"
@@ -132,7 +132,8 @@ void writeSauFiles(const QString &directory, const AcceptedSamples &samples)
         const QString &name = samples.channels()[c];
         if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
             throw Error(QStringLiteral("Le nom du canal \"%1\" ne peut pas nommer un fichier.").arg(name));
-        writeSauFile(QDir(directory).filePath(name + QStringLiteral(".sau")), samples.values(c));
+        platform::writeSampleFile(QDir(directory).filePath(name + QStringLiteral(".sau")),
+                                  std::span<const float>(samples.values(c)));
     }
 }
 

@@ -3,111 +3,45 @@
 #include "document/XMLClasses.h"
 #include "hardware/InfoCanaux.h"
 #include "organisation/Subjects.h"
-#include "platform/FileError.h"
+#include "platform/Error.h"
 #include "platform/Paths.h"
-#include "platform/TextFile.h"
+#include "platform/SampleFile.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QtEndian>
 
 #include <algorithm>
-#include <bit>
+#include <limits>
 
 namespace tavilo::inspection {
 
-namespace {
-
-[[noreturn]] void cannotRead(const QString &path, const QString &reason)
-{
-    throw platform::FileError(
-        QStringLiteral("Impossible de lire \"%1\" : %2").arg(QDir::toNativeSeparators(path), reason));
-}
-
-void openForReading(QFile &file)
-{
-    if (!file.open(QIODevice::ReadOnly))
-        cannotRead(file.fileName(), file.errorString());
-}
-
-// Samples are little-endian on disk; nothing to do on the usual hosts.
-void fromLittleEndian(float *values, qint64 count)
-{
-    if constexpr (std::endian::native != std::endian::little) {
-        for (qint64 i = 0; i < count; ++i)
-            values[i] = qFromLittleEndian(values[i]);
-    }
-}
-
-template <typename Value>
-void writeConverted(const QString &path, std::span<const Value> values)
-{
-    if (values.empty())
-        throw Error(EmptyCurveWriteMessage);
-    platform::writeFileWith(path, [&](QIODevice &device) {
-        // In blocks, so that a long curve is never copied whole.
-        constexpr std::size_t block = 65536;
-        std::vector<float> samples;
-        samples.reserve(std::min(block, values.size()));
-        for (std::size_t start = 0; start < values.size(); start += block) {
-            const std::size_t end = std::min(values.size(), start + block);
-            samples.clear();
-            for (std::size_t i = start; i < end; ++i)
-                samples.push_back(qToLittleEndian(float(values[i])));
-            const qint64 bytes = qint64(samples.size() * sizeof(float));
-            if (device.write(reinterpret_cast<const char *>(samples.data()), bytes) != bytes) {
-                throw platform::FileError(QStringLiteral("Impossible d'enregistrer \"%1\" : %2")
-                                              .arg(QDir::toNativeSeparators(path), device.errorString()));
-            }
-        }
-    });
-}
-
-} // namespace
-
 qint64 sampleCountOf(const QString &path)
 {
-    QFile file(path);
-    openForReading(file);
-    return file.size() / qint64(sizeof(float));
+    return platform::sampleFileCount(path);
 }
 
 qint64 readSamplesInto(const QString &path, float *target, qint64 count)
 {
-    QFile file(path);
-    openForReading(file);
-    const qint64 available = file.size() / qint64(sizeof(float));
-    const qint64 wanted = std::clamp<qint64>(count, 0, available);
-    const qint64 bytes = wanted * qint64(sizeof(float));
-    qint64 done = 0;
-    char *out = reinterpret_cast<char *>(target);
-    while (done < bytes) {
-        const qint64 got = file.read(out + done, bytes - done);
-        if (got <= 0)
-            cannotRead(path, got < 0 ? file.errorString() : QStringLiteral("fin de fichier inattendue"));
-        done += got;
-    }
-    fromLittleEndian(target, wanted);
-    return wanted;
+    return platform::readSampleFileInto(path, target, count);
 }
 
 std::vector<float> readSamples(const QString &path)
 {
-    std::vector<float> samples(std::size_t(sampleCountOf(path)));
-    samples.resize(std::size_t(readSamplesInto(path, samples.data(), qint64(samples.size()))));
-    return samples;
+    return platform::readSampleFile(path, std::numeric_limits<qint64>::max());
 }
 
 void writeSamples(const QString &path, std::span<const float> values)
 {
-    writeConverted(path, values);
+    if (values.empty())
+        throw Error(EmptyCurveWriteMessage);
+    platform::writeSampleFile(path, values);
 }
 
 void writeSamples(const QString &path, std::span<const double> values)
 {
-    writeConverted(path, values);
+    if (values.empty())
+        throw Error(EmptyCurveWriteMessage);
+    platform::writeSampleFile(path, values);
 }
 
 FileNameOptions fileNameOptions(const document::TXMLROOTType &root)

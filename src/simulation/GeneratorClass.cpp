@@ -3,8 +3,8 @@
 #include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/Numbers.h"
+#include "platform/SampleFile.h"
 #include "platform/TextFile.h"
-#include "simulation/SauFile.h"
 #include "stimuli/StimuliClass.h"
 
 #include <QByteArray>
@@ -150,7 +150,7 @@ void TGenerator::importText(const QString &path)
 
 void TGenerator::importBinary(const QString &path)
 {
-    const std::vector<float> values = readSauFile(path, stimuli::MaxSamples);
+    const std::vector<float> values = platform::readSampleFile(path, stimuli::MaxSamples);
     std::vector<double> samples(std::max(m_samples.size(), values.size()), 0.0);
     std::copy(values.begin(), values.end(), samples.begin());
     replaceSamples(std::move(samples));

@@ -2,8 +2,8 @@
 
 #include "charts/SignalChart.h"
 #include "platform/Error.h"
+#include "platform/SampleFile.h"
 #include "shell/ui/UserPrompts.h"
-#include "simulation/SauFile.h"
 
 #include <cmath>
 
@@ -129,7 +129,7 @@ void TGrapheSimulFrame::save()
         return;
     }
     try {
-        writeSauFile(path, std::vector<float>(window.begin(), window.end()));
+        platform::writeSampleFile(path, window);
     } catch (const Error &error) {
         shell::showError(this, error.message());
     }
