@@ -203,8 +203,24 @@ void XmlOutput::endReference()
 
 void XmlOutput::character(char32_t c, const char *utf8, int length)
 {
-    if (m_context == Context::Reference)
+    // A character moves the markup on as a byte does: after "<" it starts a
+    // name, after "<!" a declaration, and it stands between a "--", "]]" or
+    // "?" and a following '>' (its last byte is none of them).
+    if (m_context == Context::Reference) {
         endReference();
+    } else if (m_context == Context::Open) {
+        m_context = Context::Tag;
+        m_count = 0;
+    } else if (m_context == Context::OpenBang) {
+        m_context = Context::Doctype;
+        m_brackets = 0;
+        m_quote = 0;
+        m_count = 0;
+    }
+    m_previous[0] = m_previous[1];
+    m_previous[1] = utf8[length - 1];
+    m_count = std::min(m_count + 1, 1024);
+
     if (m_encoding == TextEncoding::Utf8) {
         m_out.append(utf8, size_t(length));
         return;

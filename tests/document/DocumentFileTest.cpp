@@ -180,15 +180,30 @@ TEST(DocumentFile, CharacterThatCannotBeWrittenAnywhereKeepsTheOldFile)
 // as a line feed if written as it is.
 TEST(DocumentFile, CarriageReturnInTextSurvivesSaves)
 {
-    ProtocolDocument document;
-    document.loadFromBytes("<ROOT><EXPERIENCE><DUMMYNODEEXPE>a&#13;b&#13;&#10;c</DUMMYNODEEXPE></EXPERIENCE></ROOT>");
-    const QString text = QStringLiteral("a\rb\r\nc");
-    EXPECT_EQ(document.root().EXPERIENCE().DUMMYNODEEXPE(), text);
-    for (int save = 0; save < 3; ++save) {
-        ProtocolDocument again;
-        again.loadFromBytes(document.serialize());
-        EXPECT_EQ(again.root().EXPERIENCE().DUMMYNODEEXPE(), text) << "after save " << save + 1;
-        document.loadFromBytes(again.serialize());
+    // The writer follows the markup to know what is element text: characters
+    // outside ASCII right after "<" or just before the end of a comment
+    // must not make it lose its place.
+    const QByteArray prologs[] = {
+        "",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!---\xFF-><e\"-->",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!--\xFF--><?pi \xFF?>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!---\xC3\xBF-><e\"-->",
+    };
+    for (const QByteArray &prolog : prologs) {
+        SCOPED_TRACE(prolog.toStdString());
+        ProtocolDocument document;
+        document.loadFromBytes(prolog
+                               + "<ROOT><EXPERIENCE><DUMMYNODEEXPE>a&#13;b&#13;&#10;c</DUMMYNODEEXPE></EXPERIENCE>"
+                                 "<\xC3\xA9>&#13;\"</\xC3\xA9></ROOT>");
+        const QString text = QStringLiteral("a\rb\r\nc");
+        EXPECT_EQ(document.root().EXPERIENCE().DUMMYNODEEXPE(), text);
+        for (int save = 0; save < 3; ++save) {
+            ProtocolDocument again;
+            again.loadFromBytes(document.serialize());
+            EXPECT_EQ(again.root().EXPERIENCE().DUMMYNODEEXPE(), text) << "after save " << save + 1;
+            document.loadFromBytes(again.serialize());
+        }
+        EXPECT_TRUE(document.serialize().contains("&#13;\"")) << document.serialize().toStdString();
     }
 }
 
