@@ -271,10 +271,7 @@ private:
                                                "une entrée analogique sur sa première entrée.")
                                     .arg(inputName));
         }
-        const QString call = QStringLiteral("Call_AnIn(") + QString::number(input->NUMERO()) + u','
-                             + QString::number(input->GAIN()) + u',' + codeReal(input->AMIN()) + u','
-                             + codeReal(input->AMAX()) + u',' + codeReal(input->UMIN()) + u','
-                             + codeReal(input->UMAX()) + u')';
+        const QString call = analogReadCall(*input);
         const int lineIndex = anIn ? 0 : 2;
         TXMLCODETypeList code = function.ADBASIC().CODE();
         if (code.Count() <= lineIndex) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 namespace tavilo::document {
+class TXMLEANType;
 class TXMLROOTType;
 }
 
@@ -42,6 +43,10 @@ struct AssemblyContext
 // Reals written into generated code always take "." as decimal separator,
 // whatever the workstation's: a "," would split a routine's arguments.
 QString codeReal(double value);
+
+// "Call_AnIn(NUMERO,GAIN,AMIN,AMAX,UMIN,UMAX)": one reading of the analog
+// input, as the channel code and the analog-read functions write it.
+QString analogReadCall(const document::TXMLEANType &input);
 
 // Steps of the assembly that add the code of the document's channels: the
 // parameter table, analog and digital inputs and outputs, internal channels.

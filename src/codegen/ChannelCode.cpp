@@ -27,6 +27,13 @@ QString codeReal(double value)
     return platform::formatReal(value, u'.');
 }
 
+QString analogReadCall(const TXMLEANType &input)
+{
+    return QStringLiteral("Call_AnIn(") + QString::number(input.NUMERO()) + u',' + QString::number(input.GAIN())
+           + u',' + codeReal(input.AMIN()) + u',' + codeReal(input.AMAX()) + u',' + codeReal(input.UMIN()) + u','
+           + codeReal(input.UMAX()) + u')';
+}
+
 QString AssemblyContext::libraryInclude(const QString &relativePath) const
 {
     return QStringLiteral("#INCLUDE ") + configuration.RepRacine + QDir::toNativeSeparators(relativePath);
@@ -154,9 +161,7 @@ void addAnalogInputs(AssemblyContext &context)
         l.lowinit << QStringLiteral("Acquisition_") + v + QStringLiteral(" = 0 '******** init acquisition ") + v;
         l.event << Empty << QStringLiteral("Nouveau_") + v + QStringLiteral(" = 0")
                 << QStringLiteral("IF (INDEX = Acquisition_") + v + QStringLiteral(") THEN")
-                << QStringLiteral("   ") + v + QStringLiteral(" = Call_AnIn(") + QString::number(c.NUMERO()) + u','
-                       + QString::number(c.GAIN()) + u',' + codeReal(c.AMIN()) + u',' + codeReal(c.AMAX()) + u','
-                       + codeReal(c.UMIN()) + u',' + codeReal(c.UMAX()) + u')'
+                << QStringLiteral("   ") + v + QStringLiteral(" = ") + analogReadCall(c)
                 << QStringLiteral("   Acquisition_") + v + QStringLiteral(" = Acquisition_") + v + QStringLiteral(" + ") + p
                 << QStringLiteral("   Nouveau_") + v + QStringLiteral(" = 1") << QStringLiteral("ENDIF");
     }

@@ -30,19 +30,6 @@ QString stars(int count)
     return QStringLiteral("REM ") + QString(count, u'*');
 }
 
-const QStringList &sixQuantities()
-{
-    static const QStringList q{QStringLiteral("_X"),      QStringLiteral("_Y"),      QStringLiteral("_Z"),
-                               QStringLiteral("_THETAX"), QStringLiteral("_THETAY"), QStringLiteral("_THETAZ")};
-    return q;
-}
-
-const QStringList &threeQuantities()
-{
-    static const QStringList q{QStringLiteral("_X"), QStringLiteral("_Y"), QStringLiteral("_Z")};
-    return q;
-}
-
 QString number(qint64 value)
 {
     return QString::number(value);
@@ -181,8 +168,7 @@ private:
 
         const QString switches = QStringLiteral("SUMMA_SWITCHES_") + n;
         const QString next = QStringLiteral("acquisition_SUMMA_") + n;
-        const QStringList values{QStringLiteral("_X"), QStringLiteral("_Y"), QStringLiteral("_BOUTON1"),
-                                 QStringLiteral("_BOUTON2"), QStringLiteral("_BOUTON3")};
+        const QStringList &values = hardware::summaGridValues();
         DeclarationList &d = l.declaration;
         d.append(QStringLiteral("DIM ") + switches + QStringLiteral(" AS LONG"));
         declareOnce(QStringLiteral("error"), QStringLiteral("DIM error AS LONG"));
@@ -249,7 +235,7 @@ private:
         const QString next = QStringLiteral("ACQUISITION_POLHEMUS_PORTSERIE_") + n;
         // A frame holds 27 bytes per sensor and the closing CR LF.
         const int bufferSize = std::max(109, 27 * K + 2);
-        const QStringList &q = sixQuantities();
+        const QStringList &q = hardware::sixAxes();
         const auto sensorName = [&](int s, const QString &quantity) { return N + QStringLiteral("_C%1").arg(s) + quantity; };
 
         portReset();
@@ -418,7 +404,7 @@ private:
 
     void bird()
     {
-        const QStringList &q = sixQuantities();
+        const QStringList &q = hardware::sixAxes();
         QString a;
         for (const QString &quantity : q)
             a += N + quantity + u',';
@@ -466,10 +452,10 @@ private:
     void markerDeclarations()
     {
         for (int m = 1; m <= K; ++m) {
-            for (const QString &quantity : threeQuantities())
+            for (const QString &quantity : hardware::threeAxes())
                 l.declaration.append(QStringLiteral("DIM ") + N + QStringLiteral("_C%1").arg(m) + quantity
                                      + QStringLiteral(" AS FLOAT"));
-            for (const QString &quantity : threeQuantities())
+            for (const QString &quantity : hardware::threeAxes())
                 l.declaration.append(QStringLiteral("DIM Nouveau_") + N + QStringLiteral("_C%1").arg(m) + quantity
                                      + QStringLiteral(" AS LONG"));
         }
@@ -538,7 +524,7 @@ private:
                            + QStringLiteral("[%1]/100.0").arg(3 * m)
                     << QStringLiteral("          ") + marker + QStringLiteral("_Z = ") + values
                            + QStringLiteral("[%1]/100.0").arg(3 * m + 1);
-            for (const QString &quantity : threeQuantities())
+            for (const QString &quantity : hardware::threeAxes())
                 l.event << QStringLiteral("          Nouveau_") + marker + quantity + QStringLiteral(" = 1");
         }
         l.event << QStringLiteral("        ENDIF") << QStringLiteral("      ENDIF") << QStringLiteral("    ELSE")
@@ -577,7 +563,7 @@ private:
                   << QStringLiteral("'Reception de message ID 2 dans message objet 2, ID normal (pas étendu)")
                   << QStringLiteral("EN_RECEIVE(") + bus + QStringLiteral(",2,2,0)");
         for (int m = 1; m <= K; ++m) {
-            for (const QString &quantity : threeQuantities())
+            for (const QString &quantity : hardware::threeAxes())
                 l.lowinit << N + QStringLiteral("_C%1").arg(m) + quantity + QStringLiteral(" = 0");
         }
         l.lowinit << N + QStringLiteral("_FRAMEID = 0");
@@ -617,7 +603,7 @@ private:
             l.event << QStringLiteral("  ") + name + QStringLiteral("_X = ") + N + QStringLiteral("_xValue[%1]/100.0").arg(m)
                     << QStringLiteral("  ") + name + QStringLiteral("_Y = ") + N + QStringLiteral("_yValue[%1]/100.0").arg(m)
                     << QStringLiteral("  ") + name + QStringLiteral("_Z = ") + N + QStringLiteral("_zValue[%1]/100.0").arg(m);
-            for (const QString &quantity : threeQuantities())
+            for (const QString &quantity : hardware::threeAxes())
                 l.event << QStringLiteral("  Nouveau_") + name + quantity + QStringLiteral(" = 1");
         }
         l.event << QStringLiteral("ENDIF") << QStringLiteral("REM ***FIN acquisition frame CODAmotion (CAN) n°") + n

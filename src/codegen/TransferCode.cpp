@@ -1,5 +1,6 @@
 #include "codegen/TransferCode.h"
 
+#include "codegen/SystemTypes.h"
 #include "hardware/ChannelTable.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
@@ -171,11 +172,11 @@ void appendIceTransferCode(const TXMLFONCTIONType &element, const FunctionBindin
         hardware::channelPeriod(root.EXPERIENCE().FEG(), icePort->FREQUENCE(), icePort->NOM()));
 
     QStringList terminator;
-    if (systemType == QLatin1String("ADWINPRO") || systemType == QLatin1String("ADWINPRO II")
-        || systemType == QLatin1String("ADWINPRO II Old Cards")) {
+    const SystemKind kind = systemKind(systemType);
+    if (isProFamily(kind)) {
         terminator << QStringLiteral("   IF(write_fifo(1,") + q + QStringLiteral(",10)=0) THEN")
                    << QStringLiteral("      IF(write_fifo(1,") + q + QStringLiteral(",13)=0) THEN");
-    } else if (systemType == QLatin1String("ADWINGOLD") || systemType == QLatin1String("ADWINGOLD II")) {
+    } else if (isGoldFamily(kind)) {
         terminator << QStringLiteral("   IF(write_fifo(") + q + QStringLiteral(",10)=0) THEN")
                    << QStringLiteral("   IF(write_fifo(") + q + QStringLiteral(",13)=0) THEN");
     } else {

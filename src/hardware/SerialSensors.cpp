@@ -7,20 +7,6 @@ namespace {
 const QString Float = QStringLiteral("float");
 const QString Int = QStringLiteral("int");
 
-const QStringList &sixAxes()
-{
-    static const QStringList axes{QStringLiteral("_X"),      QStringLiteral("_Y"),
-                                  QStringLiteral("_Z"),      QStringLiteral("_THETAX"),
-                                  QStringLiteral("_THETAY"), QStringLiteral("_THETAZ")};
-    return axes;
-}
-
-const QStringList &threeAxes()
-{
-    static const QStringList axes{QStringLiteral("_X"), QStringLiteral("_Y"), QStringLiteral("_Z")};
-    return axes;
-}
-
 QString sensorPrefix(int n)
 {
     return QStringLiteral("_C%1").arg(n);
@@ -44,6 +30,27 @@ bool isCoda(const QString &deviceType)
 }
 
 } // namespace
+
+const QStringList &sixAxes()
+{
+    static const QStringList axes{QStringLiteral("_X"),      QStringLiteral("_Y"),
+                                  QStringLiteral("_Z"),      QStringLiteral("_THETAX"),
+                                  QStringLiteral("_THETAY"), QStringLiteral("_THETAZ")};
+    return axes;
+}
+
+const QStringList &threeAxes()
+{
+    static const QStringList axes{QStringLiteral("_X"), QStringLiteral("_Y"), QStringLiteral("_Z")};
+    return axes;
+}
+
+const QStringList &summaGridValues()
+{
+    static const QStringList values{QStringLiteral("_X"), QStringLiteral("_Y"), QStringLiteral("_BOUTON1"),
+                                    QStringLiteral("_BOUTON2"), QStringLiteral("_BOUTON3")};
+    return values;
+}
 
 QList<DerivedChannel> serialDerivedChannels(const QString &deviceType, const QString &sensorName,
                                             int sensorCount)
@@ -91,10 +98,8 @@ QStringList serialRenameSuffixes(const QString &deviceType)
         return sixAxes() + QStringList{QStringLiteral("_TEMPS")};
     if (isCoda(deviceType))
         return numberedSuffixes(4, threeAxes(), QStringLiteral("_FRAMEID"));
-    if (deviceType == device::SummaGrid) {
-        return {QStringLiteral("_X"),       QStringLiteral("_Y"),       QStringLiteral("_BOUTON1"),
-                QStringLiteral("_BOUTON2"), QStringLiteral("_BOUTON3"), QStringLiteral("_TEMPS")};
-    }
+    if (deviceType == device::SummaGrid)
+        return summaGridValues() + QStringList{QStringLiteral("_TEMPS")};
     return {};
 }
 

@@ -17,6 +17,14 @@ inline const QString Coda = QStringLiteral("CODAmotion");
 inline const QString CodaCan = QStringLiteral("CODAmotion (CAN)");
 } // namespace device
 
+// The values a sensor or marker delivers, as suffixes of its name: the
+// channel table and the generated code must agree on them.
+// Six for a 6-D sensor (position and angles), three for a marker, and
+// SummaGrid's pen and buttons.
+const QStringList &sixAxes();
+const QStringList &threeAxes();
+const QStringList &summaGridValues();
+
 // One value a serial sensor delivers, seen as an input channel.
 struct DerivedChannel
 {
