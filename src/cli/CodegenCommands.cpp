@@ -20,14 +20,8 @@ int expand(const QStringList &arguments, Io &io)
     if (arguments.size() != 2)
         return usageError(*findCommand(QStringLiteral("expand")), io);
     const shell::Configuration &configuration = shell::programConfiguration();
+    requireFunctionLibrary(configuration);
     const QString directory = configuration.RepFichiersInf;
-    // Without the function library every function would silently lose its
-    // code: refuse rather than write such a document.
-    if (!QFileInfo(directory).isDir()) {
-        throw Error(QStringLiteral("Le répertoire des fichiers de description des fonctions "
-                                   "(RepFichiersInf) \"%1\" n'existe pas.")
-                        .arg(directory));
-    }
 
     ProtocolDocument protocol;
     protocol.load(arguments[0]);

@@ -1,6 +1,10 @@
 #include "cli/Command.h"
 
 #include "document/ProtocolDocument.h"
+#include "platform/Error.h"
+#include "settings/Configuration.h"
+
+#include <QFileInfo>
 
 #include <QList>
 
@@ -92,6 +96,15 @@ std::unique_ptr<document::ProtocolDocument> loadDocument(const QString &path)
     auto protocol = std::make_unique<document::ProtocolDocument>();
     protocol->load(path);
     return protocol;
+}
+
+void requireFunctionLibrary(const settings::Configuration &configuration)
+{
+    if (!QFileInfo(configuration.RepFichiersInf).isDir()) {
+        throw Error(QStringLiteral("Le répertoire des fichiers de description des fonctions "
+                                   "(RepFichiersInf) \"%1\" n'existe pas.")
+                        .arg(configuration.RepFichiersInf));
+    }
 }
 
 } // namespace tavilo::cli

@@ -11,6 +11,9 @@
 namespace tavilo::document {
 class ProtocolDocument;
 }
+namespace tavilo::settings {
+struct Configuration;
+}
 
 namespace tavilo::cli {
 
@@ -64,5 +67,9 @@ QString exactReal(double value);
 
 // Loads a protocol document; throws DocumentError.
 std::unique_ptr<document::ProtocolDocument> loadDocument(const QString &path);
+
+// Without the function library every function would silently lose its
+// code: commands that expand code refuse to run (Error naming RepFichiersInf).
+void requireFunctionLibrary(const settings::Configuration &configuration);
 
 } // namespace tavilo::cli

@@ -34,16 +34,6 @@ using namespace simulation;
 
 constexpr qint64 DefaultSteps = 1000000;
 
-// Without the function library every function would lose its code.
-void requireFunctionLibrary(const shell::Configuration &configuration)
-{
-    if (!QFileInfo(configuration.RepFichiersInf).isDir()) {
-        throw Error(QStringLiteral("Le répertoire des fichiers de description des fonctions "
-                                   "(RepFichiersInf) \"%1\" n'existe pas.")
-                        .arg(configuration.RepFichiersInf));
-    }
-}
-
 int simulationSource(const QStringList &arguments, Io &io)
 {
     if (arguments.size() != 3)

@@ -48,11 +48,7 @@ SimulationFiles SimulationFiles::forTrialType(const QString &experimentsDirector
     files.directory = platform::withTrailingSeparator(experimentsDirectory + QStringLiteral("BinSources"));
     const QString stem = files.directory + QStringLiteral("ST") + QString::number(position);
     files.source = stem + QStringLiteral(".PAS");
-#ifdef Q_OS_WIN
-    files.script = files.directory + QStringLiteral("Compile.bat");
-#else
-    files.script = files.directory + QStringLiteral("Compile.sh");
-#endif
+    files.script = files.directory + platform::scriptFileName(QStringLiteral("Compile"));
     files.report = stem + QStringLiteral(".out");
     files.library = stem + platform::sharedLibrarySuffix();
     return files;
