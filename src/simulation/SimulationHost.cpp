@@ -51,13 +51,14 @@ SimulationHost::LoadResult SimulationHost::load(const QString &libraryPath, cons
     LoadResult result;
     if (!workingDirectory.isEmpty())
         m_process.setWorkingDirectory(workingDirectory);
+    // The name travels on one line of the host's protocol.
+    if (libraryPath.contains(QLatin1Char('\n'))) {
+        result.detail = QStringLiteral("nom de bibliothèque invalide");
+        return result;
+    }
     m_process.start(m_hostProgram, {m_sharedFile->fileName()});
     if (!m_process.waitForStarted()) {
         result.detail = QStringLiteral("le simulateur %1 ne démarre pas (%2)").arg(m_hostProgram, m_process.errorString());
-        return result;
-    }
-    if (libraryPath.contains(QLatin1Char('\n'))) {
-        result.detail = QStringLiteral("nom de bibliothèque invalide");
         return result;
     }
     QByteArray answer;
