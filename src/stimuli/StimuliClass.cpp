@@ -1,13 +1,11 @@
 #include "stimuli/StimuliClass.h"
 
 #include "platform/Error.h"
-#include "platform/FileError.h"
 #include "platform/Numbers.h"
+#include "platform/SampleFile.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -162,12 +160,7 @@ void TStimulus::LoadText(const QString &path)
 
 void TStimulus::LoadBinary(const QString &path, bool extend)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw platform::FileError(QStringLiteral("Impossible de lire \"%1\" : %2")
-                                      .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
-    const qint64 m = file.size() / 4;
+    const qint64 m = platform::sampleFileCount(path);
     if (extend && m > MaxSamples) {
         throw Error(QStringLiteral("Le fichier \"%1\" compte plus de %2 échantillons.")
                         .arg(QDir::toNativeSeparators(path))
@@ -178,11 +171,7 @@ void TStimulus::LoadBinary(const QString &path, bool extend)
                                  : std::min<qint64>(m, qint64(m_values.size()));
     const qint64 used = std::min(m, wanted);
     std::vector<float> raw(static_cast<size_t>(used));
-    const qint64 bytes = used * 4;
-    if (bytes > 0 && file.read(reinterpret_cast<char *>(raw.data()), bytes) != bytes) {
-        throw platform::FileError(QStringLiteral("Impossible de lire \"%1\" : %2")
-                                      .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
+    raw.resize(size_t(platform::readSampleFileInto(path, raw.data(), used)));
 
     if (extend && qint64(m_values.size()) < m) {
         const size_t c = m_values.size();
@@ -198,7 +187,7 @@ void TStimulus::LoadBinary(const QString &path, bool extend)
     }
     for (size_t i = 0; i < m_values.size(); ++i) {
         if (i < raw.size())
-            m_values[i] = m_gain * double(qFromLittleEndian(raw[i])) + m_offset;
+            m_values[i] = m_gain * double(raw[i]) + m_offset;
         else
             m_values[i] = 0.0;
     }
