@@ -134,15 +134,9 @@ QWidget *TExecFrame::buildButtons()
     button(QStringLiteral("Calib. && Monitor."), "CalibrationButton", &TExecFrame::calibrate);
     column->addStretch(1);
 
-    auto *help = new QToolButton(panel);
+    QToolButton *help = shell::makeHelpButton(panel, shell::helpPageFor(shell::PageId::Execution));
     help->setObjectName(QStringLiteral("HelpButton"));
-    help->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     help->setIconSize(QSize(32, 32));
-    help->setAutoRaise(true);
-    help->setToolTip(QStringLiteral("Aide"));
-    connect(help, &QToolButton::clicked, this, [] {
-        Q_EMIT shell::ProgramEvents::instance().helpPageRequested(shell::helpPageFor(shell::PageId::Execution));
-    });
     column->addWidget(help, 0, Qt::AlignHCenter);
     return panel;
 }

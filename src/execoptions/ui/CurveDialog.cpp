@@ -1,8 +1,8 @@
 #include "execoptions/ui/CurveDialog.h"
 
 #include "execoptions/ui/CurveColour.h"
+#include "shell/ui/UserPrompts.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -86,7 +86,7 @@ void CurveDialog::setColour(const QColor &colour)
 
 void CurveDialog::chooseColour()
 {
-    const QColor chosen = QColorDialog::getColor(m_colour, this, QStringLiteral("Couleur"));
+    const QColor chosen = shell::prompts().colour(this, QStringLiteral("Couleur"), m_colour);
     if (chosen.isValid())
         setColour(chosen);
 }
