@@ -1,5 +1,7 @@
 #include "calibration/SimulatedDevice.h"
 
+#include "calibration/Conversions.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -11,8 +13,6 @@
 namespace tavilo::calibration {
 
 namespace {
-
-constexpr int MaxRaw = 65535;
 
 // "calibration.t91": processor '9', process 1.
 struct ProcessFileName
