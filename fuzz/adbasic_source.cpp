@@ -6,7 +6,6 @@
 
 #include "adbasic/Checker.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -20,11 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!direct.isEmpty())
         return 0;
 
-    {
-        QFile file(directory.filePath(QStringLiteral("Inclus.inc")));
-        fuzz::require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "the included file cannot be written");
-        file.write(input);
-    }
+    fuzz::writeInput(directory.filePath(QStringLiteral("Inclus.inc")), input);
     const adbasic::Diagnostics included = adbasic::checkBytes(
         "#INCLUDE Inclus.inc\n", directory.filePath(QStringLiteral("Principal.bas")), includes);
     fuzz::require(included.isEmpty(), "an accepted source is refused once included");

@@ -15,23 +15,10 @@
 #include "platform/SampleFile.h"
 #include "simulation/GeneratorClass.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <cstring>
-
-namespace {
-
-QByteArray readBack(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -40,11 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray input = fuzz::bytesOf(data, size);
     const QString path = directory.filePath(QStringLiteral("Force_S1_E1.sau"));
     const QString copy = directory.filePath(QStringLiteral("copie.sau"));
-    {
-        QFile file(path);
-        fuzz::require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "the input cannot be written");
-        file.write(input);
-    }
+    fuzz::writeInput(path, input);
     const qsizetype whole = input.size() / 4;
 
     const std::vector<float> values = inspection::readSamples(path);
@@ -92,12 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     inspection::writeTextExport(path, 1000.0f, ',');
-    const QByteArray text = readBack(inspection::textExportPath(path));
+    const QByteArray text = fuzz::readBack(inspection::textExportPath(path));
     fuzz::require(text.count('\n') == whole, "the text export does not have one line per sample");
 
     if (whole > 0) {
         inspection::writeSamples(copy, std::span<const float>(values));
-        fuzz::require(readBack(copy) == input.left(whole * 4), "samples written back differ from the file's");
+        fuzz::require(fuzz::readBack(copy) == input.left(whole * 4), "samples written back differ from the file's");
     }
     return 0;
 }

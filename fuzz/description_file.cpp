@@ -9,7 +9,6 @@
 #include "hardware/ChannelTable.h"
 #include "settings/Configuration.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -28,11 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace tavilo;
     static QTemporaryDir library;
-    for (const char *name : {"/Fuzz.inf", "/Fuzz.pnf"}) {
-        QFile file(library.path() + QLatin1String(name));
-        fuzz::require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "the description file cannot be written");
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    for (const char *name : {"/Fuzz.inf", "/Fuzz.pnf"})
+        fuzz::writeInput(library.path() + QLatin1String(name), fuzz::bytesOf(data, size));
 
     document::ProtocolDocument protocol;
     protocol.loadFromBytes(kDocument);

@@ -8,7 +8,6 @@
 #include "platform/Error.h"
 #include "simulation/GeneratorClass.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -20,11 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray input = fuzz::bytesOf(data, size);
     const QString path = directory.filePath(QStringLiteral("entree.sim"));
     const QString copy = directory.filePath(QStringLiteral("copie.sim"));
-    {
-        QFile file(path);
-        fuzz::require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "the input cannot be written");
-        file.write(input);
-    }
+    fuzz::writeInput(path, input);
 
     struct Timing
     {
@@ -49,9 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::require(generator.sampleCount() == count, "the duration of a loaded signal does not give its samples back");
 
         generator.saveAs(copy);
-        QFile saved(copy);
-        fuzz::require(saved.open(QIODevice::ReadOnly) && saved.readAll() == input,
-                      "a signal loaded and saved differs from its file");
+        fuzz::require(fuzz::readBack(copy) == input, "a signal loaded and saved differs from its file");
     }
 
     simulation::TGenerator whole(QStringLiteral("Bouton"), 1000, 2, true);

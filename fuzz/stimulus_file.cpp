@@ -14,18 +14,6 @@
 
 #include <cstring>
 
-namespace {
-
-QByteArray readBack(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace tavilo;
@@ -33,11 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray input = fuzz::bytesOf(data, size);
     const QString path = directory.filePath(QStringLiteral("entree.dat"));
     const QString copy = directory.filePath(QStringLiteral("copie.dat"));
-    {
-        QFile file(path);
-        fuzz::require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "the input cannot be written");
-        file.write(input);
-    }
+    fuzz::writeInput(path, input);
     QFile::remove(copy);
 
     stimuli::TStimuli set;
@@ -56,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::require(!QFile::exists(copy), "a refused write left a file");
         return 0;
     }
-    const QByteArray written = readBack(copy);
+    const QByteArray written = fuzz::readBack(copy);
     fuzz::require(written.size() <= input.size() && std::memcmp(written.constData(), input.constData(),
                                                                 size_t(written.size())) == 0,
                   "a set read and written back differs from its file");
