@@ -888,21 +888,45 @@ private:
 
 } // namespace
 
-Diagnostics checkText(const QString &text, const QString &sourcePath, const QStringList &includeDirectories)
+Diagnostics checkProgram(const Program &program)
 {
     Diagnostics diagnostics;
-    Preprocessor preprocessor(includeDirectories, diagnostics);
-    const Program program = preprocessor.run(sourcePath, text);
     Checker(program, diagnostics).run();
     return diagnostics;
 }
 
-Diagnostics checkSource(const QString &sourcePath, const QStringList &includeDirectories)
+namespace {
+
+Diagnostics checkText(const QString &text, const QString &sourcePath, const QStringList &includeDirectories,
+                      Program &program)
+{
+    Diagnostics diagnostics;
+    Preprocessor preprocessor(includeDirectories, diagnostics);
+    program = preprocessor.run(sourcePath, text);
+    Checker(program, diagnostics).run();
+    return diagnostics;
+}
+
+} // namespace
+
+Diagnostics checkText(const QString &text, const QString &sourcePath, const QStringList &includeDirectories)
+{
+    Program program;
+    return checkText(text, sourcePath, includeDirectories, program);
+}
+
+Diagnostics checkSource(const QString &sourcePath, const QStringList &includeDirectories, Program &program)
 {
     QString text;
     if (!readSourceText(sourcePath, text))
         return {{sourcePath, 1, QStringLiteral("impossible de lire le fichier source")}};
-    return checkText(text, sourcePath, includeDirectories);
+    return checkText(text, sourcePath, includeDirectories, program);
+}
+
+Diagnostics checkSource(const QString &sourcePath, const QStringList &includeDirectories)
+{
+    Program program;
+    return checkSource(sourcePath, includeDirectories, program);
 }
 
 Diagnostics checkBytes(QByteArrayView bytes, const QString &sourcePath, const QStringList &includeDirectories)

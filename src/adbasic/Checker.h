@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adbasic/Diagnostic.h"
+#include "adbasic/Preprocessor.h"
 
 #include <QByteArrayView>
 #include <QStringList>
@@ -20,6 +21,12 @@ namespace tavilo::adbasic {
 // `includeDirectories` are searched for included files after the including
 // file's and the source's folders.
 Diagnostics checkSource(const QString &sourcePath, const QStringList &includeDirectories);
+// The same, also giving the program as the checker read it (what a compiled
+// process holds).
+Diagnostics checkSource(const QString &sourcePath, const QStringList &includeDirectories, Program &program);
+
+// Checks a program already read (the one a compiled process holds).
+Diagnostics checkProgram(const Program &program);
 
 // The same for a text in memory, as if it were the file `sourcePath`.
 Diagnostics checkText(const QString &text, const QString &sourcePath, const QStringList &includeDirectories);

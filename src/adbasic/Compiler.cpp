@@ -1,11 +1,11 @@
 #include "adbasic/Compiler.h"
 
 #include "adbasic/Checker.h"
+#include "adbasic/ProcessFile.h"
 #include "platform/Error.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -106,12 +106,13 @@ int compile(const Invocation &invocation, const QStringList &includeDirectories)
 {
     const QString source = invocation.source;
     Diagnostics diagnostics;
+    ProcessImage image;
     for (const QString &problem : invocation.problems)
         diagnostics.append({QDir::toNativeSeparators(source), 0, problem});
     if (!QFileInfo(source).isFile())
         diagnostics.append({QDir::toNativeSeparators(source), 0, QStringLiteral("fichier source introuvable")});
     else if (invocation.problems.isEmpty())
-        diagnostics = checkSource(source, includeDirectories);
+        diagnostics = checkSource(source, includeDirectories, image.program);
 
     const QString errorFile = errorFilePath(source);
     try {
@@ -120,16 +121,11 @@ int compile(const Invocation &invocation, const QStringList &includeDirectories)
             return 1;
         }
         QFile::remove(errorFile);
-        const QByteArray bytes = platform::readFileBytes(source);
-        writeLines(processFilePath(invocation),
-                   {QStringLiteral("Processus ADbasic (compilateur de substitution)"),
-                    QStringLiteral("Source=") + QDir::toNativeSeparators(QFileInfo(source).absoluteFilePath()),
-                    QStringLiteral("SHA256=")
-                        + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()),
-                    QStringLiteral("Options=/%1 /P%2 /PN%3")
-                        .arg(invocation.system)
-                        .arg(invocation.processor)
-                        .arg(invocation.processNumber)});
+        image.system = invocation.system;
+        image.processor = invocation.processor;
+        image.processNumber = invocation.processNumber;
+        image.source = QDir::toNativeSeparators(QFileInfo(source).absoluteFilePath());
+        platform::writeFileBytes(processFilePath(invocation), processFileBytes(image));
         return 0;
     } catch (const Error &error) {
         // Nowhere to write: the caller finds no process file.

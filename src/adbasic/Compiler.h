@@ -33,8 +33,8 @@ QString processFilePath(const Invocation &invocation);
 
 // Compiles `invocation.source`: on errors writes its ".ERR" file (one line
 // per error: file, line number and message separated by tabs) and returns 1;
-// otherwise deletes a stale ".ERR", writes the process file (the source's
-// path and checksum) and returns 0. A command line in error is reported in
+// otherwise deletes a stale ".ERR", writes the process file (the checked
+// program itself, see ProcessFile.h) and returns 0. A command line in error is reported in
 // the ".ERR" file too.
 int compile(const Invocation &invocation, const QStringList &includeDirectories);
 

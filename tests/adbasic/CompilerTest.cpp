@@ -2,6 +2,7 @@
 // the ".ERR" file on errors, the process file otherwise.
 
 #include "adbasic/Compiler.h"
+#include "adbasic/ProcessFile.h"
 #include "support/TestDocument.h"
 
 #include "platform/TextFile.h"
@@ -102,11 +103,16 @@ TEST_F(Compile, SuccessWritesTheProcessFileAndRemovesAStaleErrorFile)
 
     EXPECT_EQ(adbasic::compile(invocation(path), {}), 0);
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("ST1.ERR"))));
-    const QStringList process = platform::readTextFileLines(file(QStringLiteral("ST1.TB2")));
-    ASSERT_EQ(process.size(), 4);
-    EXPECT_EQ(process[1], QStringLiteral("Source=") + QDir::toNativeSeparators(path));
-    EXPECT_TRUE(process[2].startsWith(QStringLiteral("SHA256=")));
-    EXPECT_EQ(process[2].size(), 7 + 64);
+    // The process holds the program itself: it is read back without its source.
+    QFile::remove(path);
+    const adbasic::ProcessImage image = adbasic::readProcessFile(file(QStringLiteral("ST1.TB2")));
+    EXPECT_EQ(image.source, QDir::toNativeSeparators(path));
+    EXPECT_EQ(image.system, QStringLiteral("SPII"));
+    EXPECT_EQ(image.processor, 11);
+    EXPECT_EQ(image.processNumber, 2);
+    ASSERT_EQ(image.program.lines.size(), 2);
+    EXPECT_EQ(image.program.lines[1].line, 2);
+    EXPECT_EQ(image.program.lines[1].tokens.front().text, QStringLiteral("FINISH"));
 }
 
 TEST_F(Compile, AWrongCommandLineOrAMissingSourceIsReportedInTheErrorFile)
