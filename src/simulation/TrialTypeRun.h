@@ -41,7 +41,7 @@ std::shared_ptr<TGenerator> generatorFromFile(const hardware::TInfoCanaux &table
 
 struct TrialTypeRunRequest
 {
-    int position = 0;       // the trial type, 0-based
+    int position = 1;       // the trial type, from 1 (trialTypePosition)
     qint64 steps = 1000000; // at most
     QList<QPair<QString, double>> values;                                      // inputs and parameters
     QList<QPair<QString, std::shared_ptr<const InputSource>>> sources;        // in place of a value
