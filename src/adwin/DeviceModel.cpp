@@ -38,11 +38,12 @@ double rawToVolts(int raw, int gain, const AnalogRange &range)
     return range.lower / g + raw * (range.span() / g) / MaxRaw;
 }
 
-SampledSource::SampledSource(std::vector<double> samples, double rate, double start, double after)
+SampledSource::SampledSource(std::vector<double> samples, double rate, double start, double after, double lead)
     : m_samples(std::move(samples))
     , m_rate(rate)
     , m_start(start)
     , m_after(after)
+    , m_lead(lead)
 {
 }
 
@@ -50,7 +51,7 @@ double SampledSource::valueAt(double seconds)
 {
     if (m_samples.empty() || !(m_rate > 0))
         return m_after;
-    const double position = std::floor((seconds - m_start) * m_rate + 0.5);
+    const double position = std::floor((seconds + m_lead - m_start) * m_rate);
     if (position < 0)
         return m_samples.front();
     if (position >= double(m_samples.size()))

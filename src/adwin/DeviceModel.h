@@ -65,21 +65,24 @@ private:
 };
 
 // Samples at `rate` per second, sample k belonging to `start` + k / rate.
-// At any time the sample nearest to it is read (so a conversion a little
-// before or after its due time reads the same sample); before the first
-// sample the first, past the last one `after`.
+// A sample is read from its time until the next one's, and up to `lead`
+// seconds before its time: a converter reading "at" a sample's time on a
+// timer that runs a little fast or slow (its period is a whole number of
+// ticks) still reads that sample. Before the first sample the first, past
+// the last one `after`.
 class SampledSource : public SignalSource
 {
 public:
-    SampledSource(std::vector<double> samples, double rate, double start = 0.0, double after = 0.0);
+    SampledSource(std::vector<double> samples, double rate, double start = 0.0, double after = 0.0,
+                  double lead = 0.0);
     double valueAt(double seconds) override;
-    void setStart(double start) { m_start = start; }
 
 private:
     std::vector<double> m_samples;
     double m_rate;
     double m_start;
     double m_after;
+    double m_lead;
 };
 
 class DeviceModel

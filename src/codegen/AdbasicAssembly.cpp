@@ -301,6 +301,26 @@ private:
     MessageLines &m_messages;
 };
 
+// A stimulus output fills its FIFO DATA_i from the PC, a transferred
+// channel empties the same DATA_i into the PC: one channel cannot be both,
+// or each side would take the other's values. A stimulus output is recorded
+// from the values played, without a transfer.
+void checkTransfersAgainstStimuli(const TXMLSTType &trialType)
+{
+    QStringList transferred;
+    QStringList played;
+    trialType.CollectTransferChannels(transferred);
+    trialType.CollectStimulusOutputs(played);
+    for (const QString &name : std::as_const(transferred)) {
+        if (played.contains(name, Qt::CaseInsensitive)) {
+            throw Error(QStringLiteral("Le canal \"%1\" est à la fois joué par un stimulus et transféré par une fonction "
+                                       "Transfert : les deux utiliseraient la même FIFO. Retirez-le du Transfert ; les "
+                                       "valeurs jouées d'une sortie de stimulus s'enregistrent sans transfert")
+                            .arg(name));
+        }
+    }
+}
+
 } // namespace
 
 QString sourcesDirectory(const settings::Configuration &configuration)
@@ -323,6 +343,7 @@ QStringList assembleProgram(const TXMLROOTType &root, int k, const settings::Con
                             {}};
     Assembler assembler(context, name, messages);
     try {
+        checkTransfersAgainstStimuli(trialType);
         assembler.skeleton();
         addChannelCode(context);
         assembler.serialSensors();

@@ -31,7 +31,8 @@ QString sourcesDirectory(const settings::Configuration &configuration);
 // Throws tavilo::Error when the program cannot be written correctly: a
 // channel name the languages refuse, a parameter number used twice, an
 // "AnIn" or "AnalogWait" function without its analog input or its line, a
-// serial port setting without a code ...; the message names the culprit and
+// channel both played by a stimulus and transferred (one FIFO cannot go both
+// ways), a serial port setting without a code ...; the message names the culprit and
 // the trial type.
 QStringList assembleProgram(const document::TXMLROOTType &root, int k,
                             const settings::Configuration &configuration, MessageLines &messages);

@@ -157,8 +157,9 @@ void TrialRun::setSamples(const QString &channel, std::vector<double> samples)
             continue;
         for (double &sample : samples)
             sample = line.signal(sample);
+        // Half an event of lead: the event due at a sample's time reads it.
         m_sources.append({int(k), std::make_shared<adwin::SampledSource>(std::move(samples), double(m_feg) / line.period,
-                                                                         0.0, line.signal(0.0))});
+                                                                         0.0, line.signal(0.0), 0.5 / m_feg)});
         return;
     }
     throw Error(QStringLiteral("Le canal \"%1\" n'est pas une entrée analogique ou numérique : il ne peut pas recevoir de "
