@@ -54,43 +54,61 @@ inline constexpr int DataArrayCount = 200;
 inline constexpr int ParameterCount = 80;
 inline constexpr int BaseCount = BaseData + DataArrayCount + 1;
 
-enum Op : std::int32_t {
-    // process cells: operand o
-    LDI, LDF, STI, STF, STS, INCI, DECI, INCF, DECF,
-    // other areas: operands b o
-    LDBI, LDBF, STBI, STBF, STBS,
-    // addresses: ADDRB b o; ADDRXB b o size symbol (pops the index);
-    // ADDRR o (a BYREF parameter); ADDRXR o symbol (an array parameter,
-    // pops the index)
-    ADDRB, ADDRXB, ADDRR, ADDRXR,
-    // through the address below the value (stores) or on top (loads);
-    // INCP and DECP take the ValueType of the cell
-    LDPI, LDPF, STPI, STPF, STPS, INCP, DECP,
-    // constants: PUSHI k, PUSHF index in the constants
-    PUSHI, PUSHF,
-    ADDI, SUBI, MULI, NEGI, MODI,
-    ADDF, SUBF, MULF, DIVF, NEGF, POWF,
-    // conversions of the top value or of the one below it
-    I2F, I2F2, F2I, F2I2, WRAP16,
-    EQI, NEI, LTI, LEI, GTI, GEI,
-    EQF, NEF, LTF, LEF, GTF, GEF,
-    ANDI, ORI, XORI, NOTI, NOTB, FTRUTH,
-    SHL, SHR,
-    ABSI, ABSF, SQRTF, SINF, COSF, TANF, ASINF, ACOSF, ATANF, LNF, LOGF, EXPF, ROUNDF,
-    // FOR with a step of either sign: pops counter, limit, step; pushes 1
-    // when the loop is over
-    FORDONEI, FORDONEF,
-    // JMP t; JZ t, JNZ t pop a LONG; LOOP t cost jumps back and counts
-    JMP, JZ, JNZ, LOOP,
-    // CALL routine; RET; NCALL native; POP drops a result not used
-    CALL, RET, NCALL, POP,
-    // FIFO arrays by their FIFO number, or (N forms) by the DATA number
-    // popped
-    FPUSHI, FPUSHF, FPOPI, FPOPF, FEMPTY, FFULL, FCLEAR, FEMPTYN, FFULLN, FCLEARN,
-    // the end of a section; END stops the process
-    HALT, END,
-    OpCount
-};
+// The instructions, listed once (X-macro): the machine's dispatch table and
+// the enum come from the same list.
+//
+// - process cells, operand o: LDI, LDF, STI, STF, STS, INCI, DECI, INCF, DECF
+// - other areas, operands b o: LDBI, LDBF, STBI, STBF, STBS
+// - addresses: ADDRB b o; ADDRXB b o size symbol (pops the index); ADDRR o
+//   (a BYREF parameter); ADDRXR o symbol (an array parameter, pops the index)
+// - through the address below the value (stores) or on top (loads); INCP
+//   and DECP take the ValueType of the cell
+// - constants: PUSHI k, PUSHF (index in the constants)
+// - conversions of the top value, or (I2F2, F2I2) of the one below it
+// - FORDONEI, FORDONEF: pops counter, limit, step of either sign; pushes 1
+//   when the loop is over
+// - JMP t; JZ t, JNZ t pop a LONG; LOOP t cost jumps back and counts
+// - CALL routine; RET (a function's result on the stack), RETF (rounded to
+//   single precision first); NCALL native; POP drops a result not used
+// - FIFO arrays by their FIFO number, or (N forms) by the DATA number popped
+// - HALT ends a section; END stops the process
+// - fused instructions (Peephole.h), each as long as the instructions it
+//   replaces: IF<cc>_II a b t and IF<cc>_IK a k t test two LONG cells or a
+//   cell and a constant and jump to t when the test fails, IF<cc>_FF a b t
+//   the same for FLOAT cells, IF<cc>_SI t and IF<cc>_SF t the two values on
+//   the stack; STIK o k, STFK o c, MOVI a b, MOVF a b, ADDIK o k, FPUSHFC o f;
+//   <op>_C o and <op>_K k apply an operation to the value on the stack and
+//   a cell or a constant; LDIF o loads a LONG cell as a FLOAT
+#define TAVILO_ADWIN_COMPARISONS(X, form) X(IFEQ_##form) X(IFNE_##form) X(IFLT_##form) X(IFLE_##form) X(IFGT_##form) X(IFGE_##form)
+#define TAVILO_ADWIN_OPS(X)                                                                                  \
+    X(LDI) X(LDF) X(STI) X(STF) X(STS) X(INCI) X(DECI) X(INCF) X(DECF)                                       \
+    X(LDBI) X(LDBF) X(STBI) X(STBF) X(STBS)                                                                  \
+    X(ADDRB) X(ADDRXB) X(ADDRR) X(ADDRXR)                                                                    \
+    X(LDPI) X(LDPF) X(STPI) X(STPF) X(STPS) X(INCP) X(DECP)                                                  \
+    X(PUSHI) X(PUSHF)                                                                                        \
+    X(ADDI) X(SUBI) X(MULI) X(NEGI) X(MODI)                                                                  \
+    X(ADDF) X(SUBF) X(MULF) X(DIVF) X(NEGF) X(POWF)                                                          \
+    X(I2F) X(I2F2) X(F2I) X(F2I2) X(WRAP16)                                                                  \
+    X(EQI) X(NEI) X(LTI) X(LEI) X(GTI) X(GEI)                                                                \
+    X(EQF) X(NEF) X(LTF) X(LEF) X(GTF) X(GEF)                                                                \
+    X(ANDI) X(ORI) X(XORI) X(NOTI) X(NOTB) X(FTRUTH)                                                         \
+    X(SHL) X(SHR)                                                                                            \
+    X(ABSI) X(ABSF) X(SQRTF) X(SINF) X(COSF) X(TANF) X(ASINF) X(ACOSF) X(ATANF) X(LNF) X(LOGF) X(EXPF)       \
+    X(ROUNDF)                                                                                                \
+    X(FORDONEI) X(FORDONEF)                                                                                  \
+    X(JMP) X(JZ) X(JNZ) X(LOOP)                                                                              \
+    X(CALL) X(RET) X(RETF) X(NCALL) X(POP)                                                                           \
+    X(FPUSHI) X(FPUSHF) X(FPOPI) X(FPOPF) X(FEMPTY) X(FFULL) X(FCLEAR) X(FEMPTYN) X(FFULLN) X(FCLEARN)       \
+    X(HALT) X(END)                                                                                           \
+    TAVILO_ADWIN_COMPARISONS(X, II) TAVILO_ADWIN_COMPARISONS(X, IK) TAVILO_ADWIN_COMPARISONS(X, FF)           \
+    TAVILO_ADWIN_COMPARISONS(X, SI) TAVILO_ADWIN_COMPARISONS(X, SF)                                           \
+    X(STIK) X(STFK) X(MOVI) X(MOVF) X(ADDIK) X(FPUSHFC)                                                     \
+    X(ADDI_C) X(SUBI_C) X(MULI_C) X(ADDF_C) X(SUBF_C) X(MULF_C) X(DIVF_C)                                     \
+    X(ADDI_K) X(SUBI_K) X(MULI_K) X(ADDF_K) X(SUBF_K) X(MULF_K) X(DIVF_K) X(LDIF)
+
+#define TAVILO_ADWIN_ENUM(name) name,
+enum Op : std::int32_t { TAVILO_ADWIN_OPS(TAVILO_ADWIN_ENUM) OpCount };
+#undef TAVILO_ADWIN_ENUM
 
 enum class ParameterMode : std::uint8_t { Value, Reference, Array };
 

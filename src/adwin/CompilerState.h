@@ -83,7 +83,6 @@ public:
     const Symbol *lookup(const QString &upper) const;
 
     // ---- ProgramCompiler.cpp
-    void put(std::int32_t word) { m_out.code.push_back(word); }
     void put(Op op, std::initializer_list<std::int32_t> operands = {});
     int here() const { return int(m_out.code.size()); }
     void patch(int at, int target) { m_out.code[size_t(at)] = target; }
@@ -144,6 +143,7 @@ private:
     QHash<QString, int> m_declared; // DECLAREd routines: their argument count
     QHash<int, int> m_nativeOperand; // system routine -> NCALL operand
     QHash<QString, int> m_symbolNames;
+    QHash<quint64, int> m_constants; // the bits of a constant -> its index
 
     enum class Block { If, For, Do };
     struct Open
@@ -178,6 +178,7 @@ private:
     int m_statements = 0;
     int m_depth = 0;
     int m_maxDepth = 0;
+    int m_lastStart = -1; // where the last instruction put starts
     const adbasic::LogicalLine *m_line = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "adwin/ProgramCompiler.h"
 
 #include "adwin/CompilerState.h"
+#include "adwin/Peephole.h"
 #include "adwin/SystemRoutines.h"
 #include "platform/Error.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace tavilo::adwin {
@@ -161,6 +163,25 @@ Compiler::Compiler(const adbasic::Program &program)
 
 void Compiler::put(Op op, std::initializer_list<std::int32_t> operands)
 {
+    // A sign or a conversion of a constant is done once, here.
+    if ((op == NEGI || op == I2F || op == NEGF) && m_lastStart >= 0 && m_lastStart + 2 == here()) {
+        std::int32_t &operand = m_out.code[size_t(m_lastStart) + 1];
+        const std::int32_t previous = m_out.code[size_t(m_lastStart)];
+        if (previous == PUSHI && op == NEGI) {
+            operand = std::int32_t(0u - std::uint32_t(operand));
+            return;
+        }
+        if (previous == PUSHI && op == I2F) {
+            m_out.code[size_t(m_lastStart)] = PUSHF;
+            operand = constant(double(operand));
+            return;
+        }
+        if (previous == PUSHF && op == NEGF) {
+            operand = constant(-m_out.constants[size_t(operand)]);
+            return;
+        }
+    }
+    m_lastStart = here();
     m_out.code.push_back(op);
     for (const std::int32_t operand : operands)
         m_out.code.push_back(operand);
@@ -192,12 +213,15 @@ int Compiler::newCells(qint64 count)
 
 int Compiler::constant(double value)
 {
-    for (size_t k = 0; k < m_out.constants.size(); ++k) {
-        if (m_out.constants[k] == value && std::signbit(m_out.constants[k]) == std::signbit(value))
-            return int(k);
-    }
+    // Keyed by the bits: -0.0 and 0.0 stay apart, a NaN finds itself.
+    const quint64 bits = std::bit_cast<quint64>(value);
+    const auto found = m_constants.constFind(bits);
+    if (found != m_constants.constEnd())
+        return *found;
     m_out.constants.push_back(value);
-    return int(m_out.constants.size()) - 1;
+    const int index = int(m_out.constants.size()) - 1;
+    m_constants.insert(bits, index);
+    return index;
 }
 
 int Compiler::symbolName(const QString &name)
@@ -260,6 +284,7 @@ CompiledProgram Compiler::run()
     }
     // Without recursion, a chain of calls holds each routine at most once.
     m_out.stackSize = (int(m_out.routines.size()) + 2) * (m_maxDepth + 8) + 16;
+    fuseInstructions(m_out);
     return std::move(m_out);
 }
 
@@ -542,6 +567,7 @@ void Compiler::routineEnd()
         pop();
     }
     put(RET);
+    m_routineExits.clear();
     m_routine = -1;
     m_locals.clear();
     m_block = 0;
@@ -701,16 +727,25 @@ void Compiler::returnStatement(const Tokens &t)
     if (i < t.size()) {
         const Kind kind = expression(t, i);
         if (routine.function) {
+            // The value goes back as the result's type holds it.
             convert(kind, routine.resultType);
-            put(routine.resultType == ValueType::Float ? STF : routine.resultType == ValueType::Short ? STS : STI,
-                 {routine.resultSlot});
-        } else {
-            put(POP);
+            if (routine.resultType == ValueType::Short)
+                put(WRAP16);
+            expectEnd(t, i);
+            put(routine.resultType == ValueType::Float ? RETF : RET);
+            pop();
+            return;
         }
+        put(POP);
     }
     expectEnd(t, i);
-    m_routineExits << here() + 1;
-    put(JMP, {0});
+    if (routine.function) {
+        put(routine.resultType == ValueType::Float ? LDF : LDI, {routine.resultSlot});
+        put(routine.resultType == ValueType::Float ? RETF : RET);
+        pop();
+    } else {
+        put(RET);
+    }
 }
 
 void Compiler::exitStatement()

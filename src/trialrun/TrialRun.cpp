@@ -226,13 +226,12 @@ void TrialRun::run(const QString &processFile, qint64 maxEvents, double pollSeco
 
 void TrialRun::poll()
 {
-    std::vector<double> values;
     for (TransferredChannel &channel : m_transfers) {
         if (!m_system->hasData(channel.dataIndex))
             continue;
-        values.resize(size_t(m_system->fifoCount(channel.dataIndex)));
-        const int read = m_system->readFifo(channel.dataIndex, values.data(), int(values.size()));
-        channel.samples.insert(channel.samples.end(), values.begin(), values.begin() + read);
+        m_scratch.resize(size_t(m_system->fifoCount(channel.dataIndex)));
+        const int read = m_system->readFifo(channel.dataIndex, m_scratch.data(), int(m_scratch.size()));
+        channel.samples.insert(channel.samples.end(), m_scratch.begin(), m_scratch.begin() + read);
     }
     for (StimulusOutput &output : m_stimuli) {
         if (!m_system->hasData(output.dataIndex) || output.fed >= output.values.size())

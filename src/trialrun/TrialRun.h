@@ -126,6 +126,7 @@ private:
     std::vector<StimulusOutput> m_stimuli;
     std::unique_ptr<adwin::AdwinSystem> m_system;
     int m_process = 0;
+    std::vector<double> m_scratch; // a poll's values of one FIFO
 };
 
 } // namespace tavilo::trialrun
