@@ -57,6 +57,29 @@ struct CompileFailure
 // tells whether it is a FLOAT (a real, or a whole number beyond a LONG).
 double numberValue(const Token &token, bool *isFloat);
 
+// Parentheses, signs, NOT and powers nest expressions; beyond this a
+// program is refused before the compiler's own stack runs out (real
+// programs nest a few levels).
+inline constexpr int MaxNesting = 256;
+
+// Counts one level of nesting while it lives; fails beyond MaxNesting.
+class Nesting
+{
+public:
+    explicit Nesting(int &depth)
+        : m_depth(depth)
+    {
+        if (++m_depth > MaxNesting)
+            fail(QStringLiteral("expression imbriquée trop profondément (plus de %1 niveaux)").arg(MaxNesting));
+    }
+    ~Nesting() { --m_depth; }
+    Nesting(const Nesting &) = delete;
+    Nesting &operator=(const Nesting &) = delete;
+
+private:
+    int &m_depth;
+};
+
 struct Loop
 {
     QList<int> exits; // jumps to patch with the loop's end
@@ -179,6 +202,7 @@ private:
     int m_depth = 0;
     int m_maxDepth = 0;
     int m_lastStart = -1; // where the last instruction put starts
+    int m_nesting = 0;    // of the expression being read
     const adbasic::LogicalLine *m_line = nullptr;
 };
 

@@ -166,6 +166,7 @@ Kind Compiler::comparison(Kind left, Kind right, const QString &op)
 
 Kind Compiler::expression(const Tokens &t, qsizetype &i)
 {
+    const Nesting nesting(m_nesting);
     return orExpression(t, i);
 }
 
@@ -205,6 +206,7 @@ Kind Compiler::notExpression(const Tokens &t, qsizetype &i)
 {
     if (i < t.size() && t[i].isKeyword(u"NOT")) {
         ++i;
+        const Nesting nesting(m_nesting);
         const Kind kind = notExpression(t, i);
         if (kind == Kind::Bool) {
             put(NOTB);
@@ -265,6 +267,7 @@ Kind Compiler::unary(const Tokens &t, qsizetype &i)
 {
     if (i < t.size() && (t[i].isOperator(u"-") || t[i].isOperator(u"+"))) {
         const bool minus = t[i++].isOperator(u"-");
+        const Nesting nesting(m_nesting);
         Kind kind = unary(t, i);
         if (kind == Kind::Bool)
             kind = Kind::Int;
@@ -276,6 +279,7 @@ Kind Compiler::unary(const Tokens &t, qsizetype &i)
     if (i < t.size() && t[i].isOperator(u"^")) {
         ++i;
         convertKind(kind, Kind::Float);
+        const Nesting nesting(m_nesting);
         convertKind(unary(t, i), Kind::Float);
         put(POWF);
         kind = Kind::Float;
