@@ -38,6 +38,16 @@ double rawToVolts(int raw, int gain, const AnalogRange &range)
     return range.lower / g + raw * (range.span() / g) / MaxRaw;
 }
 
+quint32 linesOfGroups(int groups)
+{
+    quint32 lines = 0;
+    for (int group = 0; group < 4; ++group) {
+        if (groups & (1 << group))
+            lines |= 0xFFu << (8 * group);
+    }
+    return lines;
+}
+
 SampledSource::SampledSource(std::vector<double> samples, double rate, double start, double after, double lead)
     : m_samples(std::move(samples))
     , m_rate(rate)

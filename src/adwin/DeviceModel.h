@@ -42,6 +42,10 @@ int voltsToRaw(double volts, int gain, const AnalogRange &range);
 // voltsToRaw on its levels, as the read routines compute it.
 double rawToVolts(int raw, int gain, const AnalogRange &range);
 
+// The lines of the groups of eight set in `groups` (bit 0: lines 1 to 8,
+// bit 1: 9 to 16, ...), as the group-wise direction settings take them.
+quint32 linesOfGroups(int groups);
+
 class SignalSource
 {
 public:

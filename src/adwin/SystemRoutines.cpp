@@ -20,16 +20,6 @@ std::int32_t convert(RoutineContext &c, int line, int gain)
     return raw;
 }
 
-quint32 groupLines(std::int32_t groups)
-{
-    quint32 lines = 0;
-    for (int group = 0; group < 4; ++group) {
-        if (groups & (1 << group))
-            lines |= 0xFFu << (8 * group);
-    }
-    return lines;
-}
-
 void setDirections(RoutineContext &c, quint32 mask, quint32 outputs)
 {
     c.device->setDigitalDirections((c.device->digitalDirections() & ~mask) | (outputs & mask));
@@ -90,12 +80,12 @@ const std::array Routines{
                   }},
     SystemRoutine{"P2_DIGPROG", 2, false,
                   [](RoutineContext &c, const Value *a) {
-                      c.device->setDigitalDirections(groupLines(a[1].i));
+                      c.device->setDigitalDirections(linesOfGroups(a[1].i));
                       return 0;
                   }},
     SystemRoutine{"CONF_DIO", 1, false,
                   [](RoutineContext &c, const Value *a) {
-                      c.device->setDigitalDirections(groupLines(a[0].i));
+                      c.device->setDigitalDirections(linesOfGroups(a[0].i));
                       return 0;
                   }},
     SystemRoutine{"DIGIN_WORD1", 1, true,

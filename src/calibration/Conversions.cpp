@@ -15,11 +15,6 @@ AnalogRange analogRange(const QString &amplitude)
     return {};
 }
 
-double rawToVolts(int raw, const AnalogRange &range)
-{
-    return double(raw) * range.span() / MaxRaw - range.offset();
-}
-
 std::optional<double> calibratedValue(double volts, const CalibrationPoints &p)
 {
     if (p.amax == p.amin)

@@ -1,29 +1,22 @@
 #pragma once
 
+#include "adwin/DeviceModel.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace tavilo::calibration {
 
-// The electrical range of the analog inputs or outputs, from the AMPLITUDE
-// of CTRLEAN or CTRLSAN: "-10-10V" (the default for an unknown text),
-// "-5-5V" or "0-10V".
-struct AnalogRange
-{
-    double lower = -10;
-    double upper = 10;
+// The electrical range of the analog inputs or outputs and its raw values,
+// as the acquisition system's device model has them.
+using adwin::AnalogRange;
+using adwin::MaxRaw;
+using adwin::rawToVolts;
 
-    double span() const { return upper - lower; }
-    // What a raw value of 0 stands for, negated: V = raw * span / 65535 - offset.
-    double offset() const { return -lower; }
-};
+// The range of the AMPLITUDE of CTRLEAN or CTRLSAN: "-10-10V" (the default
+// for an unknown text), "-5-5V" or "0-10V".
 AnalogRange analogRange(const QString &amplitude);
-
-inline constexpr int MaxRaw = 65535;
-
-// A raw conversion result (0 to 65535) in volts.
-double rawToVolts(int raw, const AnalogRange &range);
 
 // The two reference points of an analog input: AMIN and AMAX volts stand for
 // UMIN and UMAX units.

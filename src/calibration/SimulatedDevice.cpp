@@ -41,17 +41,71 @@ std::optional<ProcessFileName> parseProcessFile(const QString &path)
     return ProcessFileName{name.left(dot), char(processor.unicode()), number};
 }
 
+// An analog input: a slow sine of the channel's own frequency and phase, a
+// fraction of full scale around its middle, with a little noise.
+class SlowSine : public adwin::SignalSource
+{
+public:
+    SlowSine(int channel, std::shared_ptr<std::mt19937> noise)
+        : m_frequency(0.15 + 0.07 * ((channel - 1) % 8))
+        , m_amplitude(0.12 + 0.02 * (channel % 5))
+        , m_phase(0.9 * channel)
+        , m_noise(std::move(noise))
+    {
+    }
+
+    double valueAt(double seconds) override
+    {
+        std::uniform_real_distribution<double> noise(-0.001, 0.001);
+        const double fraction =
+            m_amplitude * std::sin(2 * std::numbers::pi * m_frequency * seconds + m_phase) + noise(*m_noise);
+        return FullScale * fraction;
+    }
+
+    // The span of the inputs' range (-10 to 10 V).
+    static constexpr double FullScale = 20.0;
+
+private:
+    double m_frequency;
+    double m_amplitude;
+    double m_phase;
+    std::shared_ptr<std::mt19937> m_noise;
+};
+
+// A digital input that changes state every second or so.
+class Blinking : public adwin::SignalSource
+{
+public:
+    explicit Blinking(int bit)
+        : m_bit(bit)
+    {
+    }
+
+    double valueAt(double seconds) override
+    {
+        const double period = 0.8 + 0.35 * m_bit;
+        return (long(std::floor((seconds + 0.13 * m_bit) / period)) % 2) != 0 ? 1.0 : 0.0;
+    }
+
+private:
+    int m_bit;
+};
+
 } // namespace
 
 SimulatedDevice::SimulatedDevice(unsigned seed, Clock clock)
     : m_clock(std::move(clock))
-    , m_noise(seed)
+    , m_noise(std::make_shared<std::mt19937>(seed))
 {
     if (!m_clock) {
         const auto start = std::chrono::steady_clock::now();
         m_clock = [start] {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         };
+    }
+    for (int line = 1; line <= adwin::DeviceModel::LineCount; ++line) {
+        m_lines.setAnalogInput(line, std::make_shared<SlowSine>(line, m_noise));
+        m_lines.setDigitalInput(line, std::make_shared<Blinking>(line - 1));
     }
 }
 
@@ -63,11 +117,6 @@ void SimulatedDevice::failOperation(const QString &functionName, int code)
 void SimulatedDevice::clearFailures()
 {
     m_failing.clear();
-}
-
-int SimulatedDevice::analogOutput(int channel) const
-{
-    return channel >= 1 && channel < int(m_analogOutputs.size()) ? m_analogOutputs[channel] : 0;
 }
 
 bool SimulatedDevice::fails(const QString &functionName) const
@@ -124,8 +173,7 @@ void SimulatedDevice::boot(const QString &bootFile)
     m_processes.clear();
     m_parameters.fill(0);
     m_analogWritten = m_digitalWritten = false;
-    m_outputMask = m_digitalOutputs = 0;
-    m_analogOutputs.fill(0);
+    m_lines.reset();
 }
 
 void SimulatedDevice::loadProcess(const QString &processFile)
@@ -173,7 +221,7 @@ void SimulatedDevice::startProcess(int process)
     if (Process *loaded = loadedProcess(function::StartProcess, process)) {
         loaded->running = true;
         if (loaded->kind == ProcessKind::Gold)
-            m_outputMask = 0xFFFF0000u;
+            m_lines.setDigitalDirections(0xFFFF0000u);
     }
 }
 
@@ -247,72 +295,40 @@ void SimulatedDevice::serve()
             par[9] = 0;
         }
         if (par[1] != 0) {
-            par[2] = analogInput(par[1], par[14]);
+            par[2] = m_lines.convert(par[1], par[14], now());
             par[1] = 0;
         }
         if (par[3] != 0) {
-            bool high = false;
-            for (int bit = 0; bit < 32 && !high; ++bit)
-                high = (quint32(par[3]) & (1u << bit)) && digitalInput(bit);
-            par[4] = high ? 1 : 0;
+            par[4] = (quint32(par[3]) & m_lines.digitalInputs(now())) != 0 ? 1 : 0;
             par[3] = 0;
         }
         if (m_analogWritten) {
-            if (par[5] >= 1 && par[5] < int(m_analogOutputs.size()))
-                m_analogOutputs[par[5]] = std::clamp(par[6], 0, MaxRaw);
+            m_lines.writeAnalogOutput(par[5], par[6]);
             m_analogWritten = false;
         }
         if (m_digitalWritten) {
             if (par[7] >= 0 && par[7] < 32) {
                 const quint32 bit = 1u << par[7];
-                m_digitalOutputs = par[8] != 0 ? (m_digitalOutputs | bit) : (m_digitalOutputs & ~bit);
+                m_lines.writeDigitalOutputs(bit, par[8] != 0 ? bit : 0);
             }
             m_digitalWritten = false;
         }
-        m_digitalOutputs &= m_outputMask;
-        par[13] = int(m_digitalOutputs);
+        par[13] = int(m_lines.digitalOutputs());
     }
 }
 
 void SimulatedDevice::serveConfiguration(ProcessKind kind)
 {
     const int *par = m_parameters.data();
-    if (kind == ProcessKind::Pro) {
-        m_outputMask = (quint32(par[10]) & 0xFFFFu) | (quint32(par[11]) << 16);
-    } else if (kind == ProcessKind::ProII) {
-        m_outputMask = 0;
-        for (int group = 0; group < 4; ++group) {
-            if (par[10] & (1 << group))
-                m_outputMask |= 0xFFu << (8 * group);
-        }
-    }
+    if (kind == ProcessKind::Pro)
+        m_lines.setDigitalDirections((quint32(par[10]) & 0xFFFFu) | (quint32(par[11]) << 16));
+    else if (kind == ProcessKind::ProII)
+        m_lines.setDigitalDirections(adwin::linesOfGroups(par[10]));
 }
 
 double SimulatedDevice::now() const
 {
     return m_clock();
-}
-
-int SimulatedDevice::analogInput(int channel, int gainCode)
-{
-    if (channel < 1 || channel > 32)
-        return 0;
-    // A fraction of full scale around mid-scale.
-    const double frequency = 0.15 + 0.07 * ((channel - 1) % 8);
-    const double amplitude = 0.12 + 0.02 * (channel % 5);
-    const double phase = 0.9 * channel;
-    std::uniform_real_distribution<double> noise(-0.001, 0.001);
-    const double gain = gainCode >= 1 ? double(gainCode) : 1.0;
-    const double signal =
-        amplitude * gain * std::sin(2 * std::numbers::pi * frequency * now() + phase) + noise(m_noise);
-    const long raw = std::lround((std::clamp(signal, -0.5, 0.5) + 0.5) * MaxRaw);
-    return int(std::clamp(raw, 0L, long(MaxRaw)));
-}
-
-bool SimulatedDevice::digitalInput(int bit) const
-{
-    const double period = 0.8 + 0.35 * bit;
-    return (long(std::floor((now() + 0.13 * bit) / period)) % 2) != 0;
 }
 
 } // namespace tavilo::calibration

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adwin/DeviceModel.h"
 #include "calibration/AcquisitionDevice.h"
 
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 
 namespace tavilo::calibration {
@@ -30,8 +32,9 @@ namespace tavilo::calibration {
 // - parameter 13 is the state word of the digital outputs; a bit that is not
 //   configured as an output stays 0. The Gold processes drive bits 17 to 32.
 //
-// Each analog input is a slow sine of its own frequency and phase with a
-// little noise; each digital input changes state every second or so.
+// Its lines are those of the simulated ADwin system's device model: each
+// analog input is a slow sine of its own frequency and phase with a little
+// noise; each digital input changes state every second or so.
 class SimulatedDevice : public AcquisitionDevice
 {
 public:
@@ -65,8 +68,8 @@ public:
     void setStalled(bool stalled) { m_stalled = stalled; }
 
     // What the outputs are driven to, for whoever watches the simulated system.
-    int analogOutput(int channel) const;
-    quint32 digitalOutputs() const { return m_digitalOutputs; }
+    int analogOutput(int channel) const { return m_lines.analogOutput(channel); }
+    quint32 digitalOutputs() const { return m_lines.digitalOutputs(); }
     bool isBooted() const { return m_processor != 0; }
     int deviceNumber() const { return m_deviceNumber; }
 
@@ -99,11 +102,9 @@ private:
     void serve();
     void serveConfiguration(ProcessKind kind);
     double now() const;
-    int analogInput(int channel, int gainCode);
-    bool digitalInput(int bit) const;
 
     Clock m_clock;
-    std::mt19937 m_noise;
+    std::shared_ptr<std::mt19937> m_noise;
     QHash<QString, int> m_failing;
     bool m_stalled = false;
     int m_deviceNumber = 0;
@@ -112,9 +113,7 @@ private:
     std::array<int, ParameterCount + 1> m_parameters{}; // numbered from 1
     bool m_analogWritten = false;
     bool m_digitalWritten = false;
-    quint32 m_outputMask = 0;
-    quint32 m_digitalOutputs = 0;
-    std::array<int, 9> m_analogOutputs{}; // outputs 1 to 8
+    adwin::DeviceModel m_lines;
 };
 
 } // namespace tavilo::calibration
