@@ -143,7 +143,7 @@ double trialRate(const document::TXMLROOTType &root, const QString &process, dou
     return best;
 }
 
-// A program of about 5,000 lines: routines, blocks, arrays and FIFOs.
+// A program of 5,000 lines: routines, blocks, arrays and FIFOs.
 QByteArray largeProgram()
 {
     QByteArray text = "DIM t[100] AS FLOAT\nDIM DATA_5[1000] AS FLOAT AS FIFO\nDIM i, n AS LONG\nDIM x AS FLOAT\n";
@@ -154,7 +154,7 @@ QByteArray largeProgram()
         text += "  RETURN c\nENDFUNCTION\n";
     }
     text += "LOWINIT:\nn = 0\nEVENT:\n";
-    for (int k = 0; k < 800; ++k) {
+    for (int k = 0; k < 600; ++k) {
         text += "IF (n > " + QByteArray::number(k) + ") THEN\n";
         text += "  x = F" + QByteArray::number(k % 100) + "(x, n) + t[" + QByteArray::number(k % 100 + 1) + "]\n";
         text += "ELSE\n  FOR i = 1 TO 3\n    t[i] = t[i] + SIN(x)\n  NEXT i\nENDIF\n";
