@@ -154,7 +154,7 @@ QByteArray largeProgram()
         text += "  RETURN c\nENDFUNCTION\n";
     }
     text += "LOWINIT:\nn = 0\nEVENT:\n";
-    for (int k = 0; k < 600; ++k) {
+    for (int k = 0; k < 514; ++k) {
         text += "IF (n > " + QByteArray::number(k) + ") THEN\n";
         text += "  x = F" + QByteArray::number(k % 100) + "(x, n) + t[" + QByteArray::number(k % 100 + 1) + "]\n";
         text += "ELSE\n  FOR i = 1 TO 3\n    t[i] = t[i] + SIN(x)\n  NEXT i\nENDIF\n";
