@@ -104,6 +104,8 @@ const Symbol *Compiler::lookup(const QString &upper) const
     static const QRegularExpression parameter(QStringLiteral("^(F?)PAR_([1-9][0-9]?)$"));
     const QRegularExpressionMatch match = parameter.match(upper);
     if (match.hasMatch() && match.captured(2).toInt() <= ParameterCount) {
+        // The system's parameters are not in the tables: the symbol is made
+        // here, valid until the next look-up.
         static thread_local Symbol found;
         const bool isFloat = !match.captured(1).isEmpty();
         found = Symbol{Symbol::Storage::Scalar, isFloat ? ValueType::Float : ValueType::Long,

@@ -2,7 +2,7 @@
 
 // The machine that runs a compiled program: one section at a time (LOWINIT,
 // one EVENT, FINISH), on storage prepared by the process that owns it. It
-// allocates nothing while it runs.
+// allocates nothing while it runs, until a fault has a message to write.
 
 #include "adwin/CompiledProgram.h"
 #include "adwin/SystemRoutines.h"

@@ -39,7 +39,7 @@ struct SystemRoutine
     RoutineFunction call;
 };
 
-// The routine `upperName` taking `arguments` values, or nullptr.
+// The index of the routine `upperName` taking `arguments` values, or -1.
 int findSystemRoutine(const QString &upperName, int arguments);
 const SystemRoutine &systemRoutine(int index);
 
