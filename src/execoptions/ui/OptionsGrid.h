@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/TintedGrid.h"
+#include "pages/TintedGrid.h"
 
 #include <QIcon>
 
@@ -9,7 +9,7 @@ namespace tavilo::execoptions {
 // The grids of the execution options page: whole rows, tinted, every column
 // as wide as its heading and cells need. The channel grid lets several rows
 // be selected (Ctrl+A selects them all); the graph and curve grids one.
-class OptionsGrid : public shell::TintedGrid
+class OptionsGrid : public pages::TintedGrid
 {
     Q_OBJECT
 

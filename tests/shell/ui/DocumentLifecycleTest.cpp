@@ -3,11 +3,11 @@
 #include "Workspace.h"
 #include "support/Unprivileged.h"
 
+#include "pages/TrialTypeChecklist.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "shell/SummaryStylesheet.h"
 #include "shell/ui/PageArea.h"
-#include "shell/ui/TrialTypeChecklist.h"
 #include "shell/ui/UTavilo.h"
 
 #include <QAction>
@@ -27,6 +27,7 @@
 #endif
 
 using namespace tavilo;
+using namespace tavilo::pages;
 using namespace tavilo::shell;
 using namespace tavilo::test;
 using tavilo::test::fileBytes;

@@ -4,7 +4,7 @@
 
 #include "Workspace.h"
 
-#include "shell/ui/HelpPages.h"
+#include "pages/HelpPages.h"
 #include "shell/ui/HelpView.h"
 #include "shell/ui/PageArea.h"
 #include "shell/ui/UTavilo.h"
@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 using namespace tavilo;
+using namespace tavilo::pages;
 using namespace tavilo::shell;
 using namespace tavilo::test;
 
