@@ -175,6 +175,7 @@ void FunctionArea::setCurrentPanel(TActStimTrait *panel)
     if (m_currentPanel && m_currentPanel != panel)
         m_currentPanel->commitTitleEdit();
     m_currentPanel = panel;
+    m_list->hover(panel);
 }
 
 void FunctionArea::leaveCurrentPanel()
