@@ -156,18 +156,22 @@ int simulate(const QStringList &arguments, Io &io)
     const std::unique_ptr<ProtocolDocument> protocol = loadDocument(parsed->document);
     const TXMLROOTType root = protocol->root();
     const int position = trialTypePosition(root, parsed->trialType);
-    const QStringList source = generateSimulationSource(root, position, sourceSettings(configuration));
+    const AnnotatedSource source = generateAnnotatedSimulationSource(root, position, sourceSettings(configuration));
 
     QTemporaryDir workDirectory;
     if (!workDirectory.isValid())
         throw Error(QStringLiteral("Le répertoire temporaire de compilation ne peut pas être créé."));
     const SimulationFiles files =
         SimulationFiles::forTrialType(platform::withTrailingSeparator(workDirectory.path()), position);
-    writeSimulationSource(source, files);
-    const CompileResult compiled = compileSimulation(files, configuration.RepRacine);
+    writeSimulationSource(source.lines, files);
+    CompileResult compiled = compileSimulation(files, configuration.RepRacine);
     if (!compiled.succeeded()) {
-        for (const ReportLine &line : compiled.lines)
+        locateReportLines(compiled.lines, source, files.source);
+        for (const ReportLine &line : std::as_const(compiled.lines)) {
             io.err << (line.marked ? "*** " : "      ") << line.text << '\n';
+            if (!line.origin.isEmpty())
+                io.err << "      " << line.origin << '\n';
+        }
         io.err << (compiled.started ? "Compilation KO" : "le fichier à exécuter n'existe pas") << '\n';
         return ExitFailure;
     }
