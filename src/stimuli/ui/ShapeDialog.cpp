@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 #include "shell/ui/FadeIn.h"
+#include "shell/ui/Placement.h"
 #include "shell/ui/UserPrompts.h"
 #include "stimuli/ShapeTarget.h"
 #include "stimuli/ui/NumericKeyFilter.h"
@@ -208,6 +209,8 @@ void TShapeDialog::showPage(Shape shape)
         return;
     m_pages->setCurrentIndex(int(std::find(std::begin(kAllShapes), std::end(kAllShapes), shape) - std::begin(kAllShapes)));
     if (!isVisible()) {
+        if (m_chart && m_chart->isVisible())
+            shell::placeBeside(this, m_chart);
         shell::ShowAlphaBlending(this);
         show();
     }

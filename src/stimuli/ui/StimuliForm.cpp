@@ -112,6 +112,7 @@ TStimuliForm::TStimuliForm(StimulusEditing editing, QWidget *parent)
     shell::bindRowKeys(m_available, [this] { addChannel(); }, {});
     shell::bindRowKeys(m_used, showShape, [this] { removeChannel(); });
     connect(m_shapeDialog, &TShapeDialog::targetChanged, m_chart, &TStimulusChart::refresh);
+    m_shapeDialog->setChart(m_chart);
     selectionChanged();
 }
 
