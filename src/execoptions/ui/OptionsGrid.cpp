@@ -13,13 +13,37 @@ OptionsGrid::OptionsGrid(const QStringList &headings, bool multipleRows, QWidget
     setSelectionMode(multipleRows ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     setContextMenuPolicy(Qt::CustomContextMenu);
     horizontalHeader()->setStretchLastSection(true);
-    resizeColumnsToContents();
+    // A heading wider than its column goes on two lines: the grid fits a
+    // small screen without sideways scrolling.
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
+    fitColumns();
 }
 
 void OptionsGrid::setRows(const QList<QStringList> &rows)
 {
     TintedGrid::setRows(rows);
-    resizeColumnsToContents();
+    fitColumns();
+}
+
+void OptionsGrid::fitColumns()
+{
+    QHeaderView *header = horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    constexpr int Margin = 14;
+    bool wraps = false;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (header->sectionResizeMode(c) == QHeaderView::Fixed)
+            continue;
+        const QTableWidgetItem *heading = horizontalHeaderItem(c);
+        const QString text = heading ? heading->text() : QString();
+        int word = 0;
+        for (const QString &part : text.split(u' ', Qt::SkipEmptyParts))
+            word = std::max(word, metrics.horizontalAdvance(part));
+        const int width = std::max(sizeHintForColumn(c), word + Margin);
+        setColumnWidth(c, width);
+        wraps = wraps || metrics.horizontalAdvance(text) + Margin > width;
+    }
+    header->setMinimumHeight(wraps ? 2 * metrics.lineSpacing() + 8 : 0);
 }
 
 void OptionsGrid::setCellIcon(int row, int column, const QIcon &icon)

@@ -7,7 +7,8 @@
 namespace tavilo::execoptions {
 
 // The grids of the execution options page: whole rows, tinted, every column
-// as wide as its heading and cells need. The channel grid lets several rows
+// as wide as its cells and the longest word of its heading need, the
+// headings wrapped on two lines when that is narrower than their text. The channel grid lets several rows
 // be selected (Ctrl+A selects them all); the graph and curve grids one.
 class OptionsGrid : public shell::TintedGrid
 {
@@ -33,6 +34,9 @@ Q_SIGNALS:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void fitColumns();
 };
 
 } // namespace tavilo::execoptions
