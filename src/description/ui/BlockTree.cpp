@@ -50,10 +50,12 @@ BlockTree::BlockTree(QWidget *parent)
     setRootIsDecorated(true);
     setIconSize(QSize(16, 16));
     setIndentation(22);
-    // Branch lines show which block holds which, whatever the style.
+    // Branch lines show which block holds which, whatever the style; a block
+    // with sub-blocks keeps the style's own arrow.
     setStyleSheet(QStringLiteral(
         "QTreeView::branch:has-siblings:!adjoins-item { border-left: 1px solid palette(mid); margin-left: 10px; }"
-        "QTreeView::branch:has-siblings:adjoins-item { border-left: 1px solid palette(mid); margin-left: 10px; }"
+        "QTreeView::branch:has-siblings:adjoins-item:!has-children { border-left: 1px solid palette(mid); "
+        "margin-left: 10px; }"
         "QTreeView::branch:!has-children:!has-siblings:adjoins-item { border-left: 1px solid palette(mid); "
         "margin-left: 10px; }"));
     setAcceptDrops(true);

@@ -11,6 +11,7 @@
 #include "description/ui/BlockTree.h"
 #include "description/ui/DescriptionIcons.h"
 #include "description/ui/FunctionArea.h"
+#include "description/ui/FunctionList.h"
 #include "description/ui/TrialTypeSelector.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -173,6 +175,8 @@ void DescriptFrame::buildMenus()
 
     m_dropMenu = new QMenu(this);
     m_dropMenu->setObjectName(QStringLiteral("DeposerMenu"));
+    connect(m_dropMenu, &QMenu::aboutToHide, this,
+            [this] { QTimer::singleShot(0, m_functions->list(), &FunctionList::followCursor); });
     QAction *move = m_dropMenu->addAction(QStringLiteral("Déplacer la fonction dans ce Bloc"));
     move->setObjectName(QStringLiteral("DeplacerFonctionAction"));
     connect(move, &QAction::triggered, this, [this] { shell::runCommand(this, [this] { finishDrop(false); }); });

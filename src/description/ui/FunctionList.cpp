@@ -82,6 +82,14 @@ void FunctionList::hover(TActStimTrait *panel)
     }
 }
 
+void FunctionList::followCursor()
+{
+    for (TActStimTrait *each : std::as_const(m_panels)) {
+        if (each->isHovered())
+            each->followCursor();
+    }
+}
+
 void FunctionList::mouseMoveEvent(QMouseEvent *event)
 {
     hover(nullptr);

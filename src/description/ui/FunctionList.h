@@ -37,6 +37,9 @@ public:
     // mouse, every other panel its plain look: a panel the mouse left
     // without a leave event (a fast move, a drag) never keeps them.
     void hover(TActStimTrait *panel);
+    // The hovered panel, if any, hovered still only when the cursor is over
+    // it (after a menu or a drag, which take the mouse).
+    void followCursor();
 
     void movePanelBefore(TActStimTrait *panel, TActStimTrait *target);
     void movePanelToEnd(TActStimTrait *panel);

@@ -9,6 +9,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace tavilo::description {
 
@@ -23,10 +24,9 @@ TrialTypeSelector::TrialTypeSelector(QWidget *parent)
     QFont bold = m_label->font();
     bold.setBold(true);
     m_label->setFont(bold);
-    // A long name is cut in the label (the list and the tooltip show it
-    // whole) rather than pushing the list and the button aside.
+    // The label has the width of the pane to itself, under the list: a long
+    // name pushes nothing aside (and the tooltip shows it whole when cut).
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_label->setMinimumWidth(60);
     m_combo->setObjectName(QStringLiteral("STCombo"));
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     // The list keeps its width whatever the names: the button beside it
@@ -44,12 +44,15 @@ TrialTypeSelector::TrialTypeSelector(QWidget *parent)
     m_menuButton->setArrowType(Qt::DownArrow);
     m_menuButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    auto *layout = new QHBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_menuButton);
+    row->addWidget(m_combo, 1);
+    row->addWidget(m_edit, 1);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_menuButton);
-    layout->addWidget(m_combo, 2);
-    layout->addWidget(m_edit, 2);
-    layout->addWidget(m_label, 1);
+    layout->setSpacing(2);
+    layout->addLayout(row);
+    layout->addWidget(m_label);
 
     connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_filling || m_renaming)

@@ -10,8 +10,8 @@ class QToolButton;
 namespace tavilo::description {
 
 // The trial-type selector: a button that opens the trial-type menu (which a
-// right click on the list opens too), a drop-down list of the names of the
-// trial types in document order, and a label "[ name ]". Renaming puts a
+// right click on the list opens too), beside a drop-down list of the names
+// of the trial types in document order, and under them a label "[ name ]". Renaming puts a
 // text box in the list's place, its text selected, until Enter is pressed,
 // it loses the focus or Escape gives the name back.
 //

@@ -209,10 +209,11 @@ void TShapeDialog::showPage(Shape shape)
         return;
     m_pages->setCurrentIndex(int(std::find(std::begin(kAllShapes), std::end(kAllShapes), shape) - std::begin(kAllShapes)));
     if (!isVisible()) {
-        if (m_chart && m_chart->isVisible())
-            shell::placeBeside(this, m_chart);
         shell::ShowAlphaBlending(this);
         show();
+        // Placed once shown: only then has it the size of the page it shows.
+        if (m_chart && m_chart->isVisible())
+            shell::placeBeside(this, m_chart);
     }
     raise();
     activateWindow();

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -301,6 +302,11 @@ void DescriptFrameTest::hoverTreeAndSelectorStayReadable()
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(m_page->functionArea()->list(), &leave); // out of the list at once
     QVERIFY(!panel(1)->isHovered());
+    // A menu opened on a panel took the mouse elsewhere: no leave came.
+    enter(panel(2));
+    QCursor::setPos(panel(2)->mapToGlobal(QPoint(-50, -50)));
+    Q_EMIT child<QMenu>(m_page.get(), "FonctionMenu")->aboutToHide();
+    QTRY_VERIFY(!panel(2)->isHovered());
 
     auto *tree = m_page->findChild<BlockTree *>();
     QTreeWidgetItem *normal = tree->topLevelItem(1);
