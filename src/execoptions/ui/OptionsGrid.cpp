@@ -31,7 +31,10 @@ void OptionsGrid::fitColumns()
     // otherwise each column narrows to its cells and its heading's longest
     // word, the heading wrapping on two lines.
     QHeaderView *header = horizontalHeader();
-    const QFontMetrics metrics(header->font());
+    // Measured bold: the headings of a selected row's columns are drawn so.
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
     constexpr int Margin = 14;
     QList<int> full(columnCount(), -1);
     QList<int> narrow(columnCount(), -1);
