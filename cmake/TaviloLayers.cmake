@@ -18,13 +18,13 @@
 #     tavilo_add_ui_library(stimuli_ui DEPENDS stimuli pages SOURCES
 #         StimuliPage.cpp StimuliPage.h ...)
 #
-# A folder written as `target_sources(tavilo_model PRIVATE ...)` (or
-# tavilo_ui) becomes the line above with the same list of files; the layer
-# name must stand in TAVILO_LAYERS, and a page library is added to the
-# DEPENDS of shell_ui (src/shell/ui/CMakeLists.txt), which plugs pages in.
+# The layer name stands in TAVILO_LAYERS, and names its folder: layer
+# "stimuli" is src/stimuli, layer "stimuli_ui" src/stimuli/ui. A page library
+# is added to the DEPENDS of shell_ui (src/shell/ui/CMakeLists.txt), which
+# plugs pages in.
 #
 # tavilo_model and tavilo_ui are not libraries of their own: they stand for
-# every model library and every ui library, for the programs and the tests.
+# every model library and every ui library, for the programs that use them all.
 
 set(TAVILO_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
 
@@ -72,6 +72,13 @@ function(_tavilo_check_layer name)
         message(FATAL_ERROR "Layer \"${name}\" is not in TAVILO_LAYERS (src/CMakeLists.txt): "
             "add it at its place in the layer order.")
     endif()
+    # The folder tree says what the layer list says: layer "stimuli" is
+    # src/stimuli, layer "stimuli_ui" is src/stimuli/ui.
+    string(REPLACE "_" "/" folder ${name})
+    if(NOT CMAKE_CURRENT_SOURCE_DIR STREQUAL "${PROJECT_SOURCE_DIR}/src/${folder}")
+        message(FATAL_ERROR "Layer \"${name}\" is declared in ${CMAKE_CURRENT_SOURCE_DIR}: "
+            "its folder is src/${folder}.")
+    endif()
     foreach(dependency IN LISTS ARGN)
         list(FIND TAVILO_LAYERS ${dependency} below)
         if(below EQUAL -1 OR NOT below LESS rank)
@@ -109,24 +116,16 @@ function(tavilo_add_library name)
     _tavilo_add_layer(MODEL ${name} ${ARGN})
 endfunction()
 
-# The pages and dialogs of a subsystem (or the shell's page framework).
+# The pages and dialogs of a subsystem, the page framework, the charts.
 function(tavilo_add_ui_library name)
     _tavilo_add_layer(UI ${name} ${ARGN})
 endfunction()
 
 # Once every folder is read: tavilo_model and tavilo_ui stand for all the
-# libraries declared. Sources still added to them would never be compiled.
+# libraries declared.
 function(tavilo_link_aggregates)
     get_property(model GLOBAL PROPERTY TAVILO_MODEL_LIBRARIES)
     get_property(ui GLOBAL PROPERTY TAVILO_UI_LIBRARIES)
     target_link_libraries(tavilo_model INTERFACE ${model})
     target_link_libraries(tavilo_ui INTERFACE tavilo_model ${ui})
-    foreach(aggregate tavilo_model tavilo_ui)
-        get_target_property(leftover ${aggregate} SOURCES)
-        if(leftover)
-            message(FATAL_ERROR "${aggregate} is not a library any more; these sources would not be built: "
-                "${leftover}. Declare their folder's library instead (cmake/TaviloLayers.cmake): "
-                "tavilo_add_library(<layer> DEPENDS <layers below> SOURCES ...).")
-        endif()
-    endforeach()
 endfunction()

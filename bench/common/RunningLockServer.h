@@ -4,8 +4,8 @@
 // free port: its display reports cross, queued, to a thread with an event
 // loop that stands in for the window (an application object must exist).
 
+#include "lockproto/LockProtocol.h"
 #include "lockserver/ServerThread.h"
-#include "lockserver/proto/LockProtocol.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -32,7 +32,7 @@ public:
         m_displayThread.start();
         for (int attempt = 0; attempt < 64 && !m_listening; ++attempt) {
             m_wirePort = quint16(33000 + (QCoreApplication::applicationPid() * 13 + attempt) % 8000);
-            m_server = std::make_unique<lockserver::TServerThread>(0x7f000001, lockserver::proto::storedPortField(m_wirePort));
+            m_server = std::make_unique<lockserver::TServerThread>(0x7f000001, lockproto::storedPortField(m_wirePort));
             std::atomic<int> outcome{0};
             QObject::connect(m_server.get(), &lockserver::TServerThread::listening, [&outcome] { outcome = 1; });
             QObject::connect(m_server.get(), &lockserver::TServerThread::failed, [&outcome] { outcome = 2; });
@@ -60,7 +60,7 @@ public:
     }
 
     bool isListening() const { return m_listening; }
-    quint16 configuredPort() const { return lockserver::proto::storedPortField(m_wirePort); }
+    quint16 configuredPort() const { return lockproto::storedPortField(m_wirePort); }
 
 private:
     QThread m_displayThread;

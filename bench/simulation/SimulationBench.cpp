@@ -25,7 +25,7 @@
 #include "simulation/ui/GeneratorForm.h"
 #include "simulation/ui/GrapheSimulFrame.h"
 #include "simulation/ui/SimulFrame.h"
-#include "simulation/ui/SimulationTour.h"
+#include "TemporaryArrayChannel.h"
 #include "stimuli/Shapes.h"
 
 #include <QAction>
@@ -223,7 +223,7 @@ PageRun runPage(double seconds)
     lengthenTrialTypes(root);
     root.EXPERIENCE().setFEG(10000);
     const shell::Configuration &c = shell::programConfiguration();
-    const TemporaryArrayChannel array(root, simulationChannelTable(root, c.NbProcess, c.NumProcess),
+    const screenshots::TemporaryArrayChannel array(root, simulationChannelTable(root, c.NbProcess, c.NumProcess),
                                       QStringLiteral("Force"), 4);
 
     SimulFrame frame;

@@ -1,12 +1,12 @@
 #include "calibration/LockClient.h"
 
-#include "lockserver/proto/LockProtocol.h"
+#include "lockproto/LockProtocol.h"
 
 #include <thread>
 
 namespace tavilo::calibration {
 
-namespace proto = tavilo::lockserver::proto;
+namespace proto = tavilo::lockproto;
 
 LockClient::LockClient(const QString &serverAddress, quint16 port, std::chrono::milliseconds replyTimeout)
     : m_serverAddress(serverAddress.trimmed())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lockserver/proto/LockConnection.h"
+#include "lockproto/LockConnection.h"
 #include "platform/Error.h"
 
 #include <QString>
@@ -33,7 +33,7 @@ public:
     static constexpr std::chrono::milliseconds DefaultReplyTimeout{2000};
 
     // port: as configured on the workstations (the same number the server is
-    // started with); see tavilo::lockserver::proto::wirePortFor.
+    // started with); see tavilo::lockproto::wirePortFor.
     LockClient(const QString &serverAddress, quint16 port,
                std::chrono::milliseconds replyTimeout = DefaultReplyTimeout);
     // A client still connected says goodbye without waiting for the replies,
@@ -67,7 +67,7 @@ private:
     const QString m_serverAddress;
     const quint16 m_port;
     const std::chrono::milliseconds m_replyTimeout;
-    tavilo::lockserver::proto::LockConnection m_connection;
+    tavilo::lockproto::LockConnection m_connection;
     bool m_connected = false;
     bool m_holding = false;
 };

@@ -1,7 +1,7 @@
 #include "calibration/MonitorConfiguration.h"
 
 #include "calibration/SimulatedDevice.h"
-#include "lockserver/proto/LockProtocol.h"
+#include "lockproto/LockProtocol.h"
 #include "platform/Error.h"
 #include "settings/Configuration.h"
 
@@ -46,7 +46,7 @@ LoopSettings loopSettings(const settings::Configuration &c)
     settings.network = c.EnReseau;
     settings.serverAddress = c.IPServeur;
     if (c.EnReseau) {
-        const auto port = lockserver::proto::parsePortNumber(c.Port);
+        const auto port = lockproto::parsePortNumber(c.Port);
         if (!port)
             throw Error(QStringLiteral("Port du serveur de verrou invalide : \"%1\" (voir Options, Configuration)")
                             .arg(c.Port));

@@ -4,11 +4,11 @@
 
 #include "cli/Command.h"
 #include "document/ProtocolDocument.h"
-#include "edits/BufferSizeEdits.h"
 #include "execoptions/ChannelOptions.h"
 #include "execoptions/FileNaming.h"
 #include "execoptions/Graphs.h"
 #include "hardware/ChannelTable.h"
+#include "hardware/edits/BufferSizeEdits.h"
 #include "platform/Numbers.h"
 #include "shell/Configuration.h"
 

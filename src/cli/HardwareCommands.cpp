@@ -4,14 +4,14 @@
 #include "cli/Command.h"
 #include "codegen/DescriptionFile.h"
 #include "document/ProtocolDocument.h"
-#include "edits/ChannelEdits.h"
-#include "edits/ChannelRenaming.h"
-#include "edits/SerialPortEdits.h"
 #include "hardware/ChannelOperations.h"
 #include "hardware/ChannelRules.h"
 #include "hardware/ChannelTable.h"
 #include "hardware/GeneralFrequency.h"
 #include "hardware/SerialPortOperations.h"
+#include "hardware/edits/ChannelEdits.h"
+#include "hardware/edits/ChannelRenaming.h"
+#include "hardware/edits/SerialPortEdits.h"
 #include "shell/Configuration.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 #include "execoptions/ChannelOptions.h"
 
-#include "edits/BufferSizeEdits.h"
 #include "execoptions/ChannelNames.h"
 #include "execoptions/Graphs.h"
+#include "hardware/edits/BufferSizeEdits.h"
 #include "platform/Error.h"
 
 #include <algorithm>

@@ -16,7 +16,7 @@ namespace tavilo::hardware {
 
 // The channel settings stored in the document and the shared analog
 // settings. Adding, changing and deleting channels keeps the trial types
-// consistent and lives above the code expansion (edits/ChannelEdits.h).
+// consistent and lives above the code expansion (hardware/edits/ChannelEdits.h).
 
 // The settings a dialog shows for an existing channel.
 AnalogInputSettings analogInputSettings(const document::TXMLROOTType &root, int index);

@@ -9,7 +9,7 @@ namespace tavilo::hardware {
 
 // The serial ports (1 and 2) as the document stores them. Applying and
 // releasing a port renames its sensor in the trial types, which lives above
-// the code expansion (edits/SerialPortEdits.h).
+// the code expansion (hardware/edits/SerialPortEdits.h).
 
 // Throws tavilo::Error for a port other than 1 and 2.
 void requireSerialPort(int port);

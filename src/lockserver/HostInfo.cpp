@@ -1,7 +1,7 @@
 #include "lockserver/HostInfo.h"
 
-#include "lockserver/proto/LockProtocol.h"
-#include "lockserver/proto/UdpSocket.h"
+#include "lockproto/LockProtocol.h"
+#include "lockproto/UdpSocket.h"
 
 #ifdef _WIN32
 #include <ws2tcpip.h>
@@ -72,7 +72,7 @@ void addInterfaceAddresses(std::vector<quint32> &addresses)
 HostInfo queryHostInfo()
 {
     HostInfo info;
-    proto::SocketLibrary library;
+    lockproto::SocketLibrary library;
     if (!library.isReady()) {
         info.error = QStringLiteral("Erreur au chargement de la dll winsock");
         return info;
@@ -93,7 +93,7 @@ HostInfo queryHostInfo()
     std::stable_partition(addresses.begin(), addresses.end(),
                           [](quint32 address) { return !isLoopback(address); });
     for (quint32 address : addresses)
-        info.addresses << proto::formatIpv4(address);
+        info.addresses << lockproto::formatIpv4(address);
     return info;
 }
 

@@ -1,6 +1,6 @@
 #include "lockserver/LockArbiter.h"
 
-#include "lockserver/proto/LockProtocol.h"
+#include "lockproto/LockProtocol.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ LockArbiter::LockArbiter(LockLimits limits)
 
 Outcome LockArbiter::handle(const QString &sender, unsigned char request, qint64 nowMs)
 {
-    if (request == proto::RequestConnect)
+    if (request == lockproto::RequestConnect)
         return connect(sender, nowMs);
 
     const int index = indexOf(sender);
@@ -25,19 +25,19 @@ Outcome LockArbiter::handle(const QString &sender, unsigned char request, qint64
     m_clients[index].lastHeard = nowMs;
 
     switch (request) {
-    case proto::RequestActive:
+    case lockproto::RequestActive:
         m_clients[index].active = true;
         m_clients[index].lastAsked = nowMs;
-        return {proto::ReplyYes, false, std::nullopt};
-    case proto::RequestLock:
+        return {lockproto::ReplyYes, false, std::nullopt};
+    case lockproto::RequestLock:
         m_clients[index].lastAsked = nowMs;
         return lock(index, nowMs);
-    case proto::RequestEnd:
+    case lockproto::RequestEnd:
         return release(index);
-    case proto::RequestInactive:
+    case lockproto::RequestInactive:
         m_clients[index].active = false;
-        return {proto::ReplyYes, false, std::nullopt};
-    case proto::RequestDisconnect:
+        return {lockproto::ReplyYes, false, std::nullopt};
+    case lockproto::RequestDisconnect:
         return disconnect(index);
     default:
         return {};
@@ -88,26 +88,26 @@ Outcome LockArbiter::connect(const QString &sender, qint64 nowMs)
     if (const int index = indexOf(sender); index >= 0) {
         m_clients[index].lastHeard = nowMs;
         m_clients[index].lastAsked = nowMs;
-        return {proto::ReplyYes, true, std::nullopt};
+        return {lockproto::ReplyYes, true, std::nullopt};
     }
     if (int(m_clients.size()) >= m_limits.maxClients)
-        return {proto::ReplyNo, true, std::nullopt};
+        return {lockproto::ReplyNo, true, std::nullopt};
 
     const int line = freeLine();
     m_linesInUse[size_t(line)] = true;
     m_positions.insert(sender, int(m_clients.size()));
     m_clients.push_back(Client{sender, false, line, nowMs, nowMs});
-    return {proto::ReplyYes, true, DisplayEvent{DisplayEvent::Kind::LineCreated, line, sender, Lamp::Connected}};
+    return {lockproto::ReplyYes, true, DisplayEvent{DisplayEvent::Kind::LineCreated, line, sender, Lamp::Connected}};
 }
 
 Outcome LockArbiter::lock(int index, qint64 nowMs)
 {
     if (m_holder)
-        return {proto::ReplyNo, false, std::nullopt};
+        return {lockproto::ReplyNo, false, std::nullopt};
 
     if (index == m_turn) {
         m_holder = m_clients[index].key;
-        return {proto::ReplyYes, false,
+        return {lockproto::ReplyYes, false,
                 DisplayEvent{DisplayEvent::Kind::LampChanged, m_clients[index].line, {}, Lamp::Holding}};
     }
 
@@ -115,7 +115,7 @@ Outcome LockArbiter::lock(int index, qint64 nowMs)
     // likely, when it has not asked for so long: pass it by.
     if (passedBy(m_clients[m_turn], nowMs))
         advanceTurn();
-    return {proto::ReplyNo, false, std::nullopt};
+    return {lockproto::ReplyNo, false, std::nullopt};
 }
 
 Outcome LockArbiter::release(int index)
@@ -123,11 +123,11 @@ Outcome LockArbiter::release(int index)
     // Only the holder can give the lock back; anyone else would hand it to the
     // next client while the holder is still using the shared resource.
     if (m_holder != m_clients[index].key)
-        return {proto::ReplyNo, false, std::nullopt};
+        return {lockproto::ReplyNo, false, std::nullopt};
 
     m_holder.reset();
     advanceTurn();
-    return {proto::ReplyYes, false,
+    return {lockproto::ReplyYes, false,
             DisplayEvent{DisplayEvent::Kind::LampChanged, m_clients[index].line, {}, Lamp::Released}};
 }
 
@@ -148,7 +148,7 @@ Outcome LockArbiter::disconnect(int index)
         m_positions[m_clients[later].key] = later;
     if (m_turn == int(m_clients.size()))
         m_turn = 0;
-    return {proto::ReplyYes, true, DisplayEvent{DisplayEvent::Kind::LineRemoved, line, {}, Lamp::Connected}};
+    return {lockproto::ReplyYes, true, DisplayEvent{DisplayEvent::Kind::LineRemoved, line, {}, Lamp::Connected}};
 }
 
 } // namespace tavilo::lockserver

@@ -1,7 +1,7 @@
 #include "lockserver/ServerThread.h"
 
-#include "lockserver/proto/LockProtocol.h"
-#include "lockserver/proto/UdpSocket.h"
+#include "lockproto/LockProtocol.h"
+#include "lockproto/UdpSocket.h"
 
 #include <QElapsedTimer>
 
@@ -131,18 +131,18 @@ void TServerThread::abandon()
 
 void TServerThread::run()
 {
-    proto::SocketLibrary library;
+    lockproto::SocketLibrary library;
     if (!library.isReady()) {
         emit failed(QStringLiteral("Erreur au chargement de la dll winsock"));
         return;
     }
 
-    proto::UdpSocket socket;
+    lockproto::UdpSocket socket;
     if (const int error = socket.open()) {
         emit failed(QStringLiteral("SOCKET - Impossible de créer le socket ") + QString::number(error));
         return;
     }
-    const proto::Endpoint local{m_address, proto::wirePortFor(m_configuredPort)};
+    const lockproto::Endpoint local{m_address, lockproto::wirePortFor(m_configuredPort)};
     if (const int error = socket.bind(local)) {
         emit failed(QStringLiteral("BIND - Impossible de créer le socket ") + QString::number(error));
         return;
@@ -151,11 +151,11 @@ void TServerThread::run()
         emit failed(QStringLiteral("SOCKET - Impossible de créer le socket ") + QString::number(error));
         return;
     }
-    emit listening(proto::formatIpv4(local.address), local.port);
+    emit listening(lockproto::formatIpv4(local.address), local.port);
 
     LockArbiter arbiter(m_limits);
     DisplayReports display(*this);
-    proto::Datagram datagram;
+    lockproto::Datagram datagram;
     QElapsedTimer sinceDatagram;
     QElapsedTimer clock;
     clock.start();
@@ -163,9 +163,9 @@ void TServerThread::run()
     for (;;) {
         int error = 0;
         switch (socket.receive(datagram, error)) {
-        case proto::UdpSocket::ReceiveStatus::Received: {
+        case lockproto::UdpSocket::ReceiveStatus::Received: {
             sinceDatagram.start();
-            const QString sender = proto::clientKey(datagram.from.address, datagram.from.port);
+            const QString sender = lockproto::clientKey(datagram.from.address, datagram.from.port);
             const Outcome outcome = arbiter.handle(sender, datagram.firstByte.value_or(0), clock.elapsed());
             if (outcome.reply && outcome.replyFirst)
                 socket.sendTo(datagram.from, static_cast<unsigned char>(*outcome.reply));
@@ -177,25 +177,25 @@ void TServerThread::run()
                 socket.sendTo(datagram.from, static_cast<unsigned char>(*outcome.reply));
             break;
         }
-        case proto::UdpSocket::ReceiveStatus::NothingWaiting:
+        case lockproto::UdpSocket::ReceiveStatus::NothingWaiting:
             // Right after a request the next one often follows at once (a
             // client releasing, then asking again): keep looking for a moment,
             // since waking a sleeping thread can cost far more than serving
             // the request.
-            if (sinceDatagram.isValid() && sinceDatagram.nsecsElapsed() < proto::FollowUpSpinNs)
+            if (sinceDatagram.isValid() && sinceDatagram.nsecsElapsed() < lockproto::FollowUpSpinNs)
                 break;
             // Then sleep until a datagram comes rather than spinning on the
             // socket; the slice bounds how late a stop request is seen.
-            if (socket.waitReadable(display.maxWaitMs(WaitSliceMs), error) == proto::UdpSocket::WaitStatus::Failed) {
+            if (socket.waitReadable(display.maxWaitMs(WaitSliceMs), error) == lockproto::UdpSocket::WaitStatus::Failed) {
                 emit failed(QStringLiteral("recvfrom erreur") + QString::number(error));
                 return;
             }
             break;
-        case proto::UdpSocket::ReceiveStatus::Failed:
+        case lockproto::UdpSocket::ReceiveStatus::Failed:
             // Windows reports on the listening socket that one of our replies
             // found no one: that client's business, not a reason to stop
             // serving everybody else.
-            if (proto::isPeerGone(error))
+            if (lockproto::isPeerGone(error))
                 break;
             emit failed(QStringLiteral("recvfrom erreur") + QString::number(error));
             return;

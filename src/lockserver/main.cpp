@@ -1,8 +1,8 @@
 // server: arbitrates over UDP the lock that workstations sharing one
 // acquisition system take in turn.
 
+#include "lockproto/LockProtocol.h"
 #include "lockserver/HostInfo.h"
-#include "lockserver/proto/LockProtocol.h"
 #include "lockserver/ui/ServerForm.h"
 
 #include <QApplication>
@@ -20,7 +20,7 @@
 namespace {
 
 namespace lockserver = tavilo::lockserver;
-namespace proto = tavilo::lockserver::proto;
+namespace proto = tavilo::lockproto;
 
 // The server answers every workstation's lock requests, so it asks to be
 // scheduled ahead of ordinary programs. Without the right to do so (most

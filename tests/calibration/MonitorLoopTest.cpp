@@ -18,7 +18,7 @@ using namespace tavilo::calibration::fixtures;
 using tavilo::lockserver::testing::configuredPortFor;
 using tavilo::lockserver::testing::Loopback;
 using tavilo::lockserver::testing::ServerHarness;
-namespace proto = tavilo::lockserver::proto;
+namespace proto = tavilo::lockproto;
 using End = LoopOutcome::End;
 using std::chrono::milliseconds;
 

@@ -4,10 +4,10 @@
 #include "ExecOptionsDocument.h"
 #include "support/TestDocument.h"
 
-#include "edits/BufferSizeEdits.h"
 #include "execoptions/ChannelOptions.h"
 #include "execoptions/Graphs.h"
 #include "hardware/ChannelTable.h"
+#include "hardware/edits/BufferSizeEdits.h"
 
 using namespace tavilo;
 using namespace tavilo::document;

@@ -125,7 +125,7 @@ TEST_F(LockClientTest, ServerRestartedMeansNoAnswer)
 // whether the port is closed (the system says so) or silent (nobody answers).
 TEST(LockClientWithoutServer, ClosedOrSilentPortGivesClearError)
 {
-    namespace proto = tavilo::lockserver::proto;
+    namespace proto = tavilo::lockproto;
     proto::UdpSocket silent;
     quint16 silentWirePort = 0;
     ASSERT_EQ(silent.open(), 0);

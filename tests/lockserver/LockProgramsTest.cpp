@@ -82,7 +82,7 @@ void LockProgramsTest::badArgumentsAreRefused()
 void LockProgramsTest::toolWithoutServerTimesOut()
 {
     // A port nobody listens on: each request is reported unanswered.
-    tavilo::lockserver::proto::UdpSocket probe;
+    tavilo::lockproto::UdpSocket probe;
     QCOMPARE(probe.open(), 0);
     QCOMPARE(probe.bind({tavilo::lockserver::testing::Loopback, 0}), 0);
     const quint16 closedWirePort = probe.localEndpoint()->port;

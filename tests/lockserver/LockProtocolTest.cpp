@@ -1,4 +1,4 @@
-#include "lockserver/proto/LockProtocol.h"
+#include "lockproto/LockProtocol.h"
 
 #include <QSysInfo>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-namespace proto = tavilo::lockserver::proto;
+namespace proto = tavilo::lockproto;
 
 constexpr bool LittleEndian = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
 

@@ -205,7 +205,7 @@ void ServerFormTest::failuresAreShownAndLeaveItStopped()
     QFETCH(QString, port);
     QFETCH(QString, message);
 
-    tavilo::lockserver::proto::UdpSocket occupant;
+    tavilo::lockproto::UdpSocket occupant;
     if (port.isEmpty()) {
         QCOMPARE(occupant.open(), 0);
         QCOMPARE(occupant.bind({tavilo::lockserver::testing::Loopback, 0}), 0);

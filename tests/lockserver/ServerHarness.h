@@ -43,7 +43,7 @@ public:
     bool startOn(quint16 configuredPort)
     {
         clear();
-        m_wirePort = proto::wirePortFor(configuredPort);
+        m_wirePort = lockproto::wirePortFor(configuredPort);
         m_thread = std::make_unique<TServerThread>(Loopback, configuredPort);
         auto *thread = m_thread.get();
         QObject::connect(thread, &TServerThread::listening, [this] { record("listening"); });

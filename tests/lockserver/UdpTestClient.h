@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lockserver/proto/LockProtocol.h"
-#include "lockserver/proto/UdpSocket.h"
+#include "lockproto/LockProtocol.h"
+#include "lockproto/UdpSocket.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -10,7 +10,7 @@
 
 namespace tavilo::lockserver::testing {
 
-namespace proto = tavilo::lockserver::proto;
+namespace proto = tavilo::lockproto;
 
 inline constexpr quint32 Loopback = 0x7f000001;
 

@@ -3,21 +3,21 @@
 // A stand-in for the user in widget tests: answers come from queues filled
 // by the test, and every message shown is recorded. Nothing ever blocks.
 
-#include "shell/ui/UserPrompts.h"
+#include "pages/UserPrompts.h"
 
 #include <QQueue>
 #include <QStringList>
 
 namespace tavilo::test {
 
-class ScriptedPrompts : public shell::UserPrompts
+class ScriptedPrompts : public pages::UserPrompts
 {
 public:
-    ScriptedPrompts() { shell::setPrompts(this); }
-    ~ScriptedPrompts() override { shell::setPrompts(nullptr); }
+    ScriptedPrompts() { pages::setPrompts(this); }
+    ~ScriptedPrompts() override { pages::setPrompts(nullptr); }
 
-    void message(QWidget *, const QString &text, shell::MessageKind) override { messages << text; }
-    bool confirm(QWidget *, const QString &text, shell::MessageKind) override
+    void message(QWidget *, const QString &text, pages::MessageKind) override { messages << text; }
+    bool confirm(QWidget *, const QString &text, pages::MessageKind) override
     {
         questions << text;
         return answers.isEmpty() ? false : answers.dequeue();

@@ -1,8 +1,8 @@
 #include "calibration/ui/CalibForm.h"
 
+#include "pages/UserPrompts.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -95,7 +95,7 @@ void TCalibForm::accept()
         if (m_apply)
             m_apply(points);
     } catch (const Error &error) {
-        shell::showError(this, error.message());
+        pages::showError(this, error.message());
         return;
     }
     QDialog::accept();

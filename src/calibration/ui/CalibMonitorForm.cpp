@@ -6,12 +6,12 @@
 #include "calibration/ui/CalibForm.h"
 #include "calibration/ui/InFrame.h"
 #include "calibration/ui/OutFrame.h"
+#include "pages/FadeIn.h"
+#include "pages/ProgramEvents.h"
+#include "pages/UserPrompts.h"
 #include "platform/Error.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/FadeIn.h"
-#include "shell/ui/ProgramEvents.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -222,7 +222,7 @@ void TCalibMonitorForm::monitoringEnded(const LoopOutcome &outcome)
 void TCalibMonitorForm::reportError(const QString &message)
 {
     statusBar()->showMessage(message);
-    shell::showError(this, message);
+    pages::showError(this, message);
 }
 
 void TCalibMonitorForm::calibrate(TInFrame *line)
@@ -237,10 +237,10 @@ void TCalibMonitorForm::calibrate(TInFrame *line)
                 return;
             writeCalibration(m_root, target->input().element, points);
             target->setCalibration(points);
-            Q_EMIT shell::ProgramEvents::instance().reloadRequested(shell::PageId::Hardware);
+            Q_EMIT pages::ProgramEvents::instance().reloadRequested(pages::PageId::Hardware);
         },
         this);
-    shell::execFadingIn(&dialog);
+    pages::execFadingIn(&dialog);
 }
 
 void TCalibMonitorForm::closeEvent(QCloseEvent *event)
@@ -276,7 +276,7 @@ void TCalibMonitorForm::shutDown(bool responsive)
 TCalibMonitorForm *openCalibrationMonitor(QWidget *parent)
 {
     if (!shell::currentDocument().isOpen()) {
-        shell::warn(parent, QStringLiteral("Ouvrez d'abord un protocole : la calibration et le monitoring "
+        pages::warn(parent, QStringLiteral("Ouvrez d'abord un protocole : la calibration et le monitoring "
                                            "portent sur ses voies."));
         return nullptr;
     }
@@ -292,7 +292,7 @@ TCalibMonitorForm *openCalibrationMonitor(QWidget *parent)
         form->start();
         return form;
     } catch (const Error &error) {
-        shell::showError(parent, error.message());
+        pages::showError(parent, error.message());
         return nullptr;
     }
 }

@@ -5,19 +5,19 @@
 #include "codegen/ExecutorLaunch.h"
 #include "codegen/ui/MessagePane.h"
 #include "codegen/ui/RunSubjectDialog.h"
+#include "pages/CommandGuard.h"
+#include "pages/DocumentCommands.h"
+#include "pages/FadeIn.h"
+#include "pages/HelpPages.h"
+#include "pages/ProgramEvents.h"
+#include "pages/RowKeys.h"
+#include "pages/UserPrompts.h"
+#include "pages/WrappingRow.h"
 #include "platform/Error.h"
 #include "platform/Scripts.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 #include "shell/RandomGenerator.h"
-#include "shell/ui/CommandGuard.h"
-#include "shell/ui/RowKeys.h"
-#include "shell/ui/WrappingRow.h"
-#include "shell/ui/DocumentCommands.h"
-#include "shell/ui/FadeIn.h"
-#include "shell/ui/HelpPages.h"
-#include "shell/ui/ProgramEvents.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,7 +58,7 @@ TExecFrame::TExecFrame(QWidget *parent)
     , m_messages(new MessagePane(this))
     , m_sources(new QListWidget(this))
     , m_calibration([](QWidget *over) {
-        shell::inform(over, QStringLiteral("La fenêtre de calibration et de monitoring n'est pas disponible dans "
+        pages::inform(over, QStringLiteral("La fenêtre de calibration et de monitoring n'est pas disponible dans "
                                            "cette version de Tavilo."));
     })
 {
@@ -85,7 +85,7 @@ TExecFrame::TExecFrame(QWidget *parent)
     sourcesLayout->addWidget(m_sources);
     // Side by side on a wide screen, the sources below the messages on a
     // small one (the page then scrolls down).
-    auto *splitter = new shell::WrappingRow(this);
+    auto *splitter = new pages::WrappingRow(this);
     splitter->setObjectName(QStringLiteral("MessagesSourcesRow"));
     messages->setParent(splitter);
     sources->setParent(splitter);
@@ -102,15 +102,15 @@ TExecFrame::TExecFrame(QWidget *parent)
     layout->addLayout(right, 1);
 
     m_sources->installEventFilter(this);
-    shell::bindRowKeys(
+    pages::bindRowKeys(
         m_sources,
         [this] {
             if (QListWidgetItem *item = m_sources->currentItem())
-                shell::runCommand(this, [&] { openSource(item); });
+                pages::runCommand(this, [&] { openSource(item); });
         },
         {});
     connect(m_sources, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem *item) { shell::runCommand(this, [&] { openSource(item); }); });
+            [this](QListWidgetItem *item) { pages::runCommand(this, [&] { openSource(item); }); });
 }
 
 QWidget *TExecFrame::buildButtons()
@@ -122,7 +122,7 @@ QWidget *TExecFrame::buildButtons()
         auto *b = new QPushButton(text, panel);
         b->setObjectName(QLatin1String(name));
         b->setMinimumWidth(130);
-        connect(b, &QPushButton::clicked, this, [this, action] { shell::runCommand(this, [&] { (this->*action)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, action] { pages::runCommand(this, [&] { (this->*action)(); }); });
         column->addWidget(b);
     };
     button(QStringLiteral("Génération"), "GenerationButton", &TExecFrame::generate);
@@ -134,7 +134,7 @@ QWidget *TExecFrame::buildButtons()
     button(QStringLiteral("Calib. && Monitor."), "CalibrationButton", &TExecFrame::calibrate);
     column->addStretch(1);
 
-    QToolButton *help = shell::makeHelpButton(panel, shell::helpPageFor(shell::PageId::Execution));
+    QToolButton *help = pages::makeHelpButton(panel, pages::helpPageFor(pages::PageId::Execution));
     help->setObjectName(QStringLiteral("HelpButton"));
     help->setIconSize(QSize(32, 32));
     column->addWidget(help, 0, Qt::AlignHCenter);
@@ -244,7 +244,7 @@ void TExecFrame::generate()
 {
     const QList<int> checked = checkedTrialTypes();
     if (checked.isEmpty()) {
-        shell::inform(this, QStringLiteral("Aucune séquence type de sélectionné !"));
+        pages::inform(this, QStringLiteral("Aucune séquence type de sélectionné !"));
         return;
     }
     const document::TXMLROOTType r = root();
@@ -252,7 +252,7 @@ void TExecFrame::generate()
     for (const int k : checked)
         names << r.ST().Items(k).NOM();
     if (!deleteSources(names, configuration()))
-        shell::inform(this, QStringLiteral("Impossible de supprimer les fichiers sources !"));
+        pages::inform(this, QStringLiteral("Impossible de supprimer les fichiers sources !"));
 
     m_messages->clearLines();
     m_messages->addLines({{QStringLiteral("GENERATION DU CODE ADBASIC"), MessageStyle::Heading}, {}});
@@ -276,7 +276,7 @@ void TExecFrame::compile()
 {
     const QList<int> checked = checkedTrialTypes();
     if (checked.isEmpty()) {
-        shell::inform(this, NoneChecked);
+        pages::inform(this, NoneChecked);
         return;
     }
     m_messages->scrollToEnd();
@@ -287,7 +287,7 @@ void TExecFrame::compile()
         m_messages->addLines(result.messages);
         m_messages->scrollToEnd();
         if (!result.compilerStarted) {
-            shell::inform(this, result.failure);
+            pages::inform(this, result.failure);
             break;
         }
     }
@@ -300,7 +300,7 @@ void TExecFrame::test()
 {
     const QList<int> checked = checkedTrialTypes();
     if (checked.isEmpty()) {
-        shell::inform(this, NoneChecked);
+        pages::inform(this, NoneChecked);
         return;
     }
     const int position = checked.front();
@@ -310,7 +310,7 @@ void TExecFrame::test()
 void TExecFrame::run()
 {
     TRunSubjectDialog dialog(root(), shell::programRandom(), this);
-    if (shell::execFadingIn(&dialog) != QDialog::Accepted)
+    if (pages::execFadingIn(&dialog) != QDialog::Accepted)
         return;
     const int subject = dialog.subjectIndex();
     bool allowed = false;
@@ -331,19 +331,19 @@ void TExecFrame::run()
             return runCommandLine(configuration(), path, subject, sessions);
         }, false);
     } else if (dialog.trialsGauge() == 100) {
-        shell::inform(this, QStringLiteral("La session est totalement effectuée !"));
+        pages::inform(this, QStringLiteral("La session est totalement effectuée !"));
     }
 }
 
 void TExecFrame::launch(const std::function<QString(const QString &)> &commandLine, bool storePlacement)
 {
-    shell::DocumentCommands *commands = shell::documentCommands(this);
+    pages::DocumentCommands *commands = pages::documentCommands(this);
     if (!commands)
         throw Error(QStringLiteral("La page d'exécution n'est pas dans la fenêtre principale : rien n'est lancé."));
     // The program ends once the executor is started: it must be there first.
     const QString executor = executorPath(configuration());
     if (!platform::isStartableProgram(executor)) {
-        shell::warn(this, QStringLiteral("L'exécuteur \"%1\" est introuvable ou ne peut pas être lancé : rien n'est "
+        pages::warn(this, QStringLiteral("L'exécuteur \"%1\" est introuvable ou ne peut pas être lancé : rien n'est "
                                          "lancé et le protocole reste ouvert.")
                               .arg(QDir::toNativeSeparators(executor)));
         return;
@@ -358,7 +358,7 @@ void TExecFrame::launch(const std::function<QString(const QString &)> &commandLi
     if (!commands->closeDocumentCommand())
         return;
     if (!platform::startScript(runScriptPath(configuration()))) {
-        shell::showError(this, QStringLiteral("Impossible de lancer \"%1\" : l'exécuteur n'a pas démarré.")
+        pages::showError(this, QStringLiteral("Impossible de lancer \"%1\" : l'exécuteur n'a pas démarré.")
                                    .arg(QDir::toNativeSeparators(runScriptPath(configuration()))));
         return;
     }
@@ -369,7 +369,7 @@ void TExecFrame::launch(const std::function<QString(const QString &)> &commandLi
 
 void TExecFrame::calibrate()
 {
-    shell::DocumentCommands *commands = shell::documentCommands(this);
+    pages::DocumentCommands *commands = pages::documentCommands(this);
     if (commands)
         commands->suspendRefresh(true);
     m_calibration(this);
@@ -395,7 +395,7 @@ void TExecFrame::openSource(QListWidgetItem *item)
     const QString path = sourcesDirectory(configuration()) + item->text();
     if (!platform::isStartableProgram(configuration().adBasicProgramPath)
         || !QProcess::startDetached(configuration().adBasicProgramPath, {path}))
-        shell::inform(this, QStringLiteral("le fichier à exécuter n existe pas"));
+        pages::inform(this, QStringLiteral("le fichier à exécuter n existe pas"));
 }
 
 void TExecFrame::deleteSource()
@@ -403,8 +403,8 @@ void TExecFrame::deleteSource()
     QListWidgetItem *item = m_sources->currentItem();
     if (!item || item->text() == QLatin1String("?"))
         return;
-    if (!shell::prompts().confirm(this, QStringLiteral("Etes-vous certain de vouloir supprimer ce fichier ?"),
-                                  shell::MessageKind::Warning))
+    if (!pages::prompts().confirm(this, QStringLiteral("Etes-vous certain de vouloir supprimer ce fichier ?"),
+                                  pages::MessageKind::Warning))
         return;
     deleteSourceEntry(item->text(), configuration());
     refreshSources();
@@ -414,7 +414,7 @@ bool TExecFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_sources && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-        shell::runCommand(this, [this] { deleteSource(); });
+        pages::runCommand(this, [this] { deleteSource(); });
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/ui/DocumentPage.h"
-#include "shell/ui/TrialTypeChecklist.h"
+#include "pages/DocumentPage.h"
+#include "pages/TrialTypeChecklist.h"
 
 #include <QWidget>
 
@@ -20,7 +20,7 @@ class MessagePane;
 // checked trial types into ADbasic sources and compiled processes, and hands
 // a test or a subject's sessions over to the executor, which runs them on
 // the acquisition system.
-class TExecFrame : public QWidget, public shell::DocumentPage, public shell::TrialTypeChecklist
+class TExecFrame : public QWidget, public pages::DocumentPage, public pages::TrialTypeChecklist
 {
     Q_OBJECT
 

@@ -1,8 +1,8 @@
 #include "codegen/ui/RunSubjectDialog.h"
 
 #include "codegen/ExecutorLaunch.h"
+#include "pages/UserPrompts.h"
 #include "platform/RandomGenerator.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -173,11 +173,11 @@ void TRunSubjectDialog::subjectChosen()
     const TXMLSUJETType subject = m_root.SUJET().Items(row);
     const SubjectSessions sessions = subjectSessions(subject);
     for (const QString &name : sessions.emptySessions)
-        shell::warn(this, QStringLiteral("Aucun essai pour la session ") + name);
+        pages::warn(this, QStringLiteral("Aucun essai pour la session ") + name);
     m_sessions->addItems(sessions.sessionNames);
     m_available->addItems(sessions.availableItems);
     if (sessions.sessionNames.isEmpty()) {
-        shell::warn(this, QStringLiteral("Aucune session de définie pour ce sujet !"));
+        pages::warn(this, QStringLiteral("Aucune session de définie pour ce sujet !"));
         return;
     }
     m_sessionsGauge->setValue(sessions.doneGauge);
@@ -195,7 +195,7 @@ void TRunSubjectDialog::sessionChosen()
     const TXMLSESSIONType session = m_root.SUJET().Items(subject).SESSION().Items(row);
     m_trialsGauge->setValue(sessionGauge(session));
     if (session.ESSAI().isEmpty())
-        shell::warn(this, QStringLiteral("Aucun essai pour cette session!"));
+        pages::warn(this, QStringLiteral("Aucun essai pour cette session!"));
 }
 
 void TRunSubjectDialog::modeChosen()

@@ -13,12 +13,12 @@
 #include "description/ui/FunctionArea.h"
 #include "description/ui/FunctionList.h"
 #include "description/ui/TrialTypeSelector.h"
+#include "pages/CommandGuard.h"
+#include "pages/FadeIn.h"
+#include "pages/ProgramEvents.h"
+#include "pages/UserPrompts.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/CommandGuard.h"
-#include "shell/ui/FadeIn.h"
-#include "shell/ui/ProgramEvents.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -71,15 +71,15 @@ DescriptFrame::DescriptFrame(const FunctionEditors &editors, QWidget *parent)
     buildMenus();
 
     connect(m_selector, &TrialTypeSelector::trialTypeSelected, this,
-            [this](int index) { shell::runCommand(this, [&] { selectTrialType(index); }); });
+            [this](int index) { pages::runCommand(this, [&] { selectTrialType(index); }); });
     connect(m_selector, &TrialTypeSelector::renameCommitted, this,
-            [this](const QString &text) { shell::runCommand(this, [&] { commitRename(text); }); });
+            [this](const QString &text) { pages::runCommand(this, [&] { commitRename(text); }); });
     connect(m_selector, &TrialTypeSelector::menuRequested, this, [this](const QPoint &at) {
         updateTrialTypeActions();
         m_trialTypeMenu->popup(at);
     });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        shell::runCommand(this, [&] { showBlock(m_tree->blockOf(item)); });
+        pages::runCommand(this, [&] { showBlock(m_tree->blockOf(item)); });
     });
     connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         updateBlockActions();
@@ -100,7 +100,7 @@ QAction *DescriptFrame::action(const QString &text, const QString &name, void (D
 {
     auto *item = new QAction(text, this);
     item->setObjectName(name);
-    connect(item, &QAction::triggered, this, [this, command] { shell::runCommand(this, [&] { (this->*command)(); }); });
+    connect(item, &QAction::triggered, this, [this, command] { pages::runCommand(this, [&] { (this->*command)(); }); });
     return item;
 }
 
@@ -179,10 +179,10 @@ void DescriptFrame::buildMenus()
             [this] { QTimer::singleShot(0, m_functions->list(), &FunctionList::followCursor); });
     QAction *move = m_dropMenu->addAction(QStringLiteral("Déplacer la fonction dans ce Bloc"));
     move->setObjectName(QStringLiteral("DeplacerFonctionAction"));
-    connect(move, &QAction::triggered, this, [this] { shell::runCommand(this, [this] { finishDrop(false); }); });
+    connect(move, &QAction::triggered, this, [this] { pages::runCommand(this, [this] { finishDrop(false); }); });
     QAction *copy = m_dropMenu->addAction(QStringLiteral("Copier la fonction dans ce Bloc"));
     copy->setObjectName(QStringLiteral("CopierFonctionAction"));
-    connect(copy, &QAction::triggered, this, [this] { shell::runCommand(this, [this] { finishDrop(true); }); });
+    connect(copy, &QAction::triggered, this, [this] { pages::runCommand(this, [this] { finishDrop(true); }); });
 }
 
 void DescriptFrame::updateTrialTypeActions()
@@ -310,9 +310,9 @@ void DescriptFrame::showBlock(const TXMLBLOCType &block)
 
 void DescriptFrame::refreshOtherPages()
 {
-    for (shell::PageId page : {shell::PageId::Organisation, shell::PageId::Simulation, shell::PageId::ExecutionOptions,
-                               shell::PageId::Execution, shell::PageId::Inspection})
-        Q_EMIT shell::ProgramEvents::instance().reloadRequested(page);
+    for (pages::PageId page : {pages::PageId::Organisation, pages::PageId::Simulation, pages::PageId::ExecutionOptions,
+                               pages::PageId::Execution, pages::PageId::Inspection})
+        Q_EMIT pages::ProgramEvents::instance().reloadRequested(page);
 }
 
 void DescriptFrame::showTrialTypeAt(int position, const QStringList &messages)
@@ -326,7 +326,7 @@ void DescriptFrame::showTrialTypeAt(int position, const QStringList &messages)
 void DescriptFrame::reportMessages(const QStringList &messages)
 {
     for (const QString &message : messages)
-        shell::inform(this, message);
+        pages::inform(this, message);
 }
 
 // ---------------------------------------------------------------- trial types
@@ -398,7 +398,7 @@ void DescriptFrame::showGlobalView()
     const QString path =
         writeGlobalView(root(), m_trialType, configuration().RepRacine, configuration().RepManips);
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        Q_EMIT shell::ProgramEvents::instance().statusMessage(
+        Q_EMIT pages::ProgramEvents::instance().statusMessage(
             QStringLiteral("Aucun programme n'ouvre les pages HTML : la vue globale est dans %1").arg(path));
     }
 }
@@ -421,7 +421,7 @@ void DescriptFrame::defineBlock()
         m_tree->refreshNames();
         m_functions->showBlock(m_tree->currentBlock());
     });
-    if (shell::execFadingIn(m_definition) == QDialog::Accepted)
+    if (pages::execFadingIn(m_definition) == QDialog::Accepted)
         description::defineBlock(block, m_definition->definition());
 }
 
@@ -466,8 +466,8 @@ void DescriptFrame::deleteBlock()
 {
     const TXMLBLOCType block = m_tree->currentBlock();
     if (!canDeleteBlock(block)
-        || !shell::prompts().confirm(this, QStringLiteral("Etes-vous certain de vouloir supprimer ce bloc ?"),
-                                     shell::MessageKind::Information))
+        || !pages::prompts().confirm(this, QStringLiteral("Etes-vous certain de vouloir supprimer ce bloc ?"),
+                                     pages::MessageKind::Information))
         return;
     m_functions->showBlock({});
     const QStringList messages = description::deleteBlock(block, configuration().RepManips);

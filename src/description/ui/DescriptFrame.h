@@ -3,8 +3,8 @@
 #include "description/ui/FunctionEditors.h"
 #include "document/XMLClasses.h"
 #include "document/XmlFragment.h"
-#include "shell/ui/DescriptionHooks.h"
-#include "shell/ui/DocumentPage.h"
+#include "pages/DescriptionHooks.h"
+#include "pages/DocumentPage.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -26,7 +26,7 @@ class TrialTypeSelector;
 // trial-type, block and function commands and the "O&utils" menu the main
 // window shows while the page is up. Every command writes through to the
 // current document at once.
-class DescriptFrame : public QWidget, public shell::DocumentPage, public shell::DescriptionHooks
+class DescriptFrame : public QWidget, public pages::DocumentPage, public pages::DescriptionHooks
 {
     Q_OBJECT
 

@@ -8,10 +8,10 @@
 #include "description/ui/DescriptionIcons.h"
 #include "description/ui/ES.h"
 #include "description/ui/FunctionList.h"
+#include "pages/CommandGuard.h"
+#include "pages/ProgramEvents.h"
+#include "pages/UserPrompts.h"
 #include "shell/Configuration.h"
-#include "shell/ui/CommandGuard.h"
-#include "shell/ui/ProgramEvents.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -78,7 +78,7 @@ FunctionArea::FunctionArea(const FunctionEditors &editors, QWidget *parent)
     connect(m_list, &FunctionList::emptyAreaMenuRequested, this,
             [this](const QPoint &at) { openFunctionMenu(nullptr, at); });
     connect(m_list, &FunctionList::emptyAreaDropped, this, [this](const QString &name) {
-        shell::runCommand(this, [&] { dropOnEmptyArea(name); });
+        pages::runCommand(this, [&] { dropOnEmptyArea(name); });
     });
     showBlock({});
 }
@@ -93,14 +93,14 @@ void FunctionArea::setUpMenus()
     for (int k = 0; k < 3; ++k) {
         m_add[k] = namedAction(captions[k], names[k], this);
         m_add[k]->setIcon(descriptionIcon(icons[k]));
-        connect(m_add[k], &QAction::triggered, this, [this, k] { shell::runCommand(this, [&] { addFunction(k); }); });
+        connect(m_add[k], &QAction::triggered, this, [this, k] { pages::runCommand(this, [&] { addFunction(k); }); });
     }
     m_edit = namedAction(QStringLiteral("Editer ..."), QStringLiteral("EditerAction"), this);
     m_edit->setIcon(descriptionIcon(QStringLiteral("write_obj")));
-    connect(m_edit, &QAction::triggered, this, [this] { shell::runCommand(this, [&] { edit(m_menuPanel); }); });
+    connect(m_edit, &QAction::triggered, this, [this] { pages::runCommand(this, [&] { edit(m_menuPanel); }); });
     m_delete = namedAction(QStringLiteral("Supprimer"), QStringLiteral("SupprimerFonctionAction"), this);
     m_delete->setIcon(descriptionIcon(QStringLiteral("delete_edit")));
-    connect(m_delete, &QAction::triggered, this, [this] { shell::runCommand(this, [&] { remove(m_menuPanel); }); });
+    connect(m_delete, &QAction::triggered, this, [this] { pages::runCommand(this, [&] { remove(m_menuPanel); }); });
 
     m_functionMenu = new QMenu(this);
     m_functionMenu->setObjectName(QStringLiteral("FonctionMenu"));
@@ -167,14 +167,14 @@ TActStimTrait *FunctionArea::createPanel(const TXMLFONCTIONType &function)
     TActStimTrait *panel = m_list->addPanel(function);
     connect(panel, &TActStimTrait::entered, this, &FunctionArea::setCurrentPanel);
     connect(panel, &TActStimTrait::deleteRequested, this,
-            [this](TActStimTrait *p) { shell::runCommand(this, [&] { remove(p); }); });
+            [this](TActStimTrait *p) { pages::runCommand(this, [&] { remove(p); }); });
     connect(panel, &TActStimTrait::editRequested, this,
-            [this](TActStimTrait *p) { shell::runCommand(this, [&] { edit(p); }); });
+            [this](TActStimTrait *p) { pages::runCommand(this, [&] { edit(p); }); });
     connect(panel, &TActStimTrait::assignRequested, this, &FunctionArea::openLibraryMenu);
     connect(panel, &TActStimTrait::selectorClicked, this, &FunctionArea::openChannelMenu);
     connect(panel, &TActStimTrait::contextMenuRequested, this, &FunctionArea::openFunctionMenu);
     connect(panel, &TActStimTrait::panelDropped, this, [this](const QString &name, TActStimTrait *target) {
-        shell::runCommand(this, [&] { dropOnPanel(name, target); });
+        pages::runCommand(this, [&] { dropOnPanel(name, target); });
     });
     return panel;
 }
@@ -257,9 +257,9 @@ void FunctionArea::remove(TActStimTrait *panel)
     const QString file = function.FICHIER();
     bool deleteFile = false;
     if (isStimulus(function) && !file.isEmpty()) {
-        deleteFile = shell::prompts().confirm(
+        deleteFile = pages::prompts().confirm(
             this, QStringLiteral("Souhaitez-vous également supprimer le fichier stimulus ") + file + QStringLiteral("  ?"),
-            shell::MessageKind::Information);
+            pages::MessageKind::Information);
     }
     const QStringList messages = deleteFunction(function, deleteFile, stimulusDirectory());
     // Cleared first: a second "Supprimer" or "Editer ..." from the main menu
@@ -269,7 +269,7 @@ void FunctionArea::remove(TActStimTrait *panel)
     m_menuPanel = nullptr;
     m_list->removePanel(panel);
     for (const QString &message : messages)
-        shell::inform(this, message);
+        pages::inform(this, message);
 }
 
 void FunctionArea::regenerate(TActStimTrait *panel)
@@ -296,11 +296,11 @@ void FunctionArea::rebuildPopupMenus(const TXMLROOTType &root)
         names = m_channels->column(hardware::TInfoCanaux::Name);
     } catch (const Error &error) {
         m_channels.reset();
-        Q_EMIT shell::ProgramEvents::instance().statusMessage(error.message());
+        Q_EMIT pages::ProgramEvents::instance().statusMessage(error.message());
     }
     for (const QString &name : std::as_const(names) + QStringList{TimeChannel}) {
         QAction *item = m_channelMenu->addAction(menuText(name));
-        connect(item, &QAction::triggered, this, [this, name] { shell::runCommand(this, [&] { chooseChannel(name); }); });
+        connect(item, &QAction::triggered, this, [this, name] { pages::runCommand(this, [&] { chooseChannel(name); }); });
     }
 
     const shell::Configuration &configuration = shell::programConfiguration();
@@ -319,10 +319,10 @@ void FunctionArea::reportMissingLibraries(const QString &genre, const QString &d
         m_reportedEmptyDirectories.remove(key);
         return;
     }
-    Q_EMIT shell::ProgramEvents::instance().statusMessage(noLibraryMessage(genre));
+    Q_EMIT pages::ProgramEvents::instance().statusMessage(noLibraryMessage(genre));
     if (!m_reportedEmptyDirectories.contains(key)) {
         m_reportedEmptyDirectories.insert(key);
-        shell::inform(this, noLibraryMessage(genre));
+        pages::inform(this, noLibraryMessage(genre));
     }
 }
 
@@ -369,7 +369,7 @@ void FunctionArea::fillLibraryMenu(QMenu *menu, TActStimTrait *panel)
         item->setToolTip(library);
         QPointer<TActStimTrait> target = panel;
         connect(item, &QAction::triggered, this,
-                [this, target, library] { shell::runCommand(this, [&] { assign(target, library); }); });
+                [this, target, library] { pages::runCommand(this, [&] { assign(target, library); }); });
     }
     if (libraries.isEmpty())
         menu->addAction(noLibraryMessage(panel->function().GENRE()))->setEnabled(false);

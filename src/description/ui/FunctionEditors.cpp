@@ -2,8 +2,8 @@
 
 #include "description/FunctionLibraries.h"
 #include "description/Regeneration.h"
+#include "pages/UserPrompts.h"
 #include "shell/Configuration.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +14,7 @@ namespace {
 FunctionEditors::Editor unavailable(const QString &editor)
 {
     return [editor](QWidget *parent, document::TXMLFONCTIONType &function) {
-        shell::inform(parent, QStringLiteral("%1 n'est pas encore disponible dans cette version de Tavilo : la "
+        pages::inform(parent, QStringLiteral("%1 n'est pas encore disponible dans cette version de Tavilo : la "
                                              "fonction \"%2\" n'a pas été modifiée.")
                                   .arg(editor, function.TITRE()));
         return false;

@@ -1,8 +1,8 @@
 #include "execoptions/ui/ChannelOptionsDialog.h"
 
-#include "edits/BufferSizeEdits.h"
+#include "hardware/edits/BufferSizeEdits.h"
+#include "pages/UserPrompts.h"
 #include "platform/Error.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -94,7 +94,7 @@ void ChannelOptionsDialog::accept()
         try {
             m_bufferSize = edits::parseBufferSize(m_size->text());
         } catch (const Error &error) {
-            shell::warn(this, error.message());
+            pages::warn(this, error.message());
             m_size->setFocus();
             return;
         }

@@ -3,11 +3,11 @@
 #include "execoptions/ui/ChannelOptionsDialog.h"
 #include "execoptions/ui/OptionsGrid.h"
 #include "hardware/ChannelTable.h"
+#include "pages/CommandGuard.h"
+#include "pages/FadeIn.h"
+#include "pages/RowKeys.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/RowKeys.h"
-#include "shell/ui/CommandGuard.h"
-#include "shell/ui/FadeIn.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -106,7 +106,7 @@ ChannelPanel::ChannelPanel(QWidget *parent)
     });
     connect(m_grid, &QTableWidget::itemSelectionChanged, this, &ChannelPanel::updateMenu);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &ChannelPanel::openOptions);
-    shell::bindRowKeys(m_grid, [this] { openOptions(); }, {});
+    pages::bindRowKeys(m_grid, [this] { openOptions(); }, {});
     updateMenu();
 }
 
@@ -139,12 +139,12 @@ void ChannelPanel::rebuild()
     const QStringList selected = selectedNames();
     m_rows.clear();
     if (m_trialType >= 0 && shell::currentDocument().isOpen()) {
-        shell::runCommand(this, [this] {
+        pages::runCommand(this, [this] {
             const document::TXMLSTType trialType = root().ST().Items(m_trialType);
             // Without a table (a channel whose frequency gives no period),
             // the rows still show, without sizes.
             hardware::TInfoCanaux table;
-            shell::runCommand(this, [&] { table = hardware::BuildChannelTable(root(), shell::programConfiguration()); });
+            pages::runCommand(this, [&] { table = hardware::BuildChannelTable(root(), shell::programConfiguration()); });
             m_rows = channelRows(trialType, table);
         });
     }
@@ -206,7 +206,7 @@ void ChannelPanel::addToList(MembershipLists list)
     const QStringList names = selectedNames();
     if (names.isEmpty())
         return;
-    shell::runCommand(this, [&] { SetMembership(root().ST().Items(m_trialType), names, true, true, list); });
+    pages::runCommand(this, [&] { SetMembership(root().ST().Items(m_trialType), names, true, true, list); });
     rebuild();
 }
 
@@ -215,7 +215,7 @@ void ChannelPanel::applySize(int size)
     const QStringList names = selectedNames();
     if (names.isEmpty())
         return;
-    shell::runCommand(this, [&] {
+    pages::runCommand(this, [&] {
         SetBufferSize(root(), root().ST().Items(m_trialType), names, size, shell::programConfiguration());
     });
     rebuild();
@@ -228,11 +228,11 @@ void ChannelPanel::openOptions()
     if (selected.isEmpty())
         return;
     m_options->prepare(selected);
-    if (shell::execFadingIn(m_options) != QDialog::Accepted)
+    if (pages::execFadingIn(m_options) != QDialog::Accepted)
         return;
     const QStringList names = selectedNames();
     const bool sized = m_options->sizeEditable();
-    shell::runCommand(this, [&] {
+    pages::runCommand(this, [&] {
         if (sized)
             SetBufferSize(root(), root().ST().Items(m_trialType), names, m_options->bufferSize(),
                           shell::programConfiguration());

@@ -1,7 +1,7 @@
 #include "execoptions/ui/CurveDialog.h"
 
 #include "execoptions/ui/CurveColour.h"
-#include "shell/ui/UserPrompts.h"
+#include "pages/UserPrompts.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -86,7 +86,7 @@ void CurveDialog::setColour(const QColor &colour)
 
 void CurveDialog::chooseColour()
 {
-    const QColor chosen = shell::prompts().colour(this, QStringLiteral("Couleur"), m_colour);
+    const QColor chosen = pages::prompts().colour(this, QStringLiteral("Couleur"), m_colour);
     if (chosen.isValid())
         setColour(chosen);
 }

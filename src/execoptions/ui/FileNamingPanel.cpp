@@ -1,7 +1,7 @@
 #include "execoptions/ui/FileNamingPanel.h"
 
+#include "pages/CommandGuard.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/CommandGuard.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -131,7 +131,7 @@ void FileNamingPanel::customChosen()
 
 void FileNamingPanel::optionClicked()
 {
-    shell::runCommand(this, [this] { writeFileNaming(root(), namingShown()); });
+    pages::runCommand(this, [this] { writeFileNaming(root(), namingShown()); });
     showExample();
 }
 
@@ -160,7 +160,7 @@ FileNaming FileNamingPanel::namingShown() const
 
 void FileNamingPanel::showExample()
 {
-    shell::runCommand(this, [this] { m_example->setText(exampleFileName(root(), namingShown(), m_firstChannel)); });
+    pages::runCommand(this, [this] { m_example->setText(exampleFileName(root(), namingShown(), m_firstChannel)); });
 }
 
 } // namespace tavilo::execoptions

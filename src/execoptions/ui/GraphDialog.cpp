@@ -1,7 +1,7 @@
 #include "execoptions/ui/GraphDialog.h"
 
+#include "pages/UserPrompts.h"
 #include "platform/Numbers.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,7 +120,7 @@ void GraphDialog::accept()
     try {
         graph();
     } catch (const Error &error) {
-        shell::warn(this, error.message());
+        pages::warn(this, error.message());
         return;
     }
     QDialog::accept();

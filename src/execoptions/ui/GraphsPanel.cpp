@@ -5,12 +5,12 @@
 #include "execoptions/ui/CurveDialog.h"
 #include "execoptions/ui/GraphDialog.h"
 #include "execoptions/ui/OptionsGrid.h"
+#include "pages/CommandGuard.h"
+#include "pages/FadeIn.h"
+#include "pages/RowKeys.h"
+#include "pages/UserPrompts.h"
 #include "platform/Numbers.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/RowKeys.h"
-#include "shell/ui/CommandGuard.h"
-#include "shell/ui/FadeIn.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -107,8 +107,8 @@ GraphsPanel::GraphsPanel(QWidget *parent)
     });
     connect(m_graphs, &QTableWidget::cellDoubleClicked, this, &GraphsPanel::editGraph);
     connect(m_curves, &QTableWidget::cellDoubleClicked, this, &GraphsPanel::editCurve);
-    shell::bindRowKeys(m_graphs, [this] { editGraph(m_graphs->currentRow()); }, [this] { deleteGraph(); });
-    shell::bindRowKeys(m_curves, [this] { editCurve(m_curves->currentRow()); }, [this] { deleteCurve(); });
+    pages::bindRowKeys(m_graphs, [this] { editGraph(m_graphs->currentRow()); }, [this] { deleteGraph(); });
+    pages::bindRowKeys(m_curves, [this] { editCurve(m_curves->currentRow()); }, [this] { deleteCurve(); });
     clear();
 }
 
@@ -134,7 +134,7 @@ void GraphsPanel::ShowGraphs()
 {
     QList<QStringList> rows;
     if (m_trialType >= 0 && shell::currentDocument().isOpen()) {
-        shell::runCommand(this, [&] {
+        pages::runCommand(this, [&] {
             for (const TXMLListeGraphesType graph : trialType().GRAPHES())
                 rows << graphCells(readGraph(graph));
         });
@@ -153,7 +153,7 @@ void GraphsPanel::ShowCurves()
     QList<QStringList> rows;
     QList<QColor> colours;
     if (m_trialType >= 0 && m_graph >= 0) {
-        shell::runCommand(this, [&] {
+        pages::runCommand(this, [&] {
             for (const TXMLListeCourbesType curve : trialType().GRAPHES().Items(m_graph).COURBES()) {
                 const CurveSettings c = readCurve(curve);
                 rows.append({QString(), c.ordinate, c.abscissa});
@@ -179,9 +179,9 @@ void GraphsPanel::newGraph()
     if (m_trialType < 0)
         return;
     m_graphDialog->setGraph(GraphSettings{});
-    if (shell::execFadingIn(m_graphDialog) != QDialog::Accepted)
+    if (pages::execFadingIn(m_graphDialog) != QDialog::Accepted)
         return;
-    shell::runCommand(this, [this] {
+    pages::runCommand(this, [this] {
         addGraph(trialType(), m_graphDialog->graph());
     });
     ShowGraphs();
@@ -192,13 +192,13 @@ void GraphsPanel::editGraph(int row)
     if (m_trialType < 0 || row < 0)
         return;
     bool opened = false;
-    shell::runCommand(this, [&] {
+    pages::runCommand(this, [&] {
         m_graphDialog->setGraph(readGraph(trialType().GRAPHES().Items(row)));
         opened = true;
     });
-    if (!opened || shell::execFadingIn(m_graphDialog) != QDialog::Accepted)
+    if (!opened || pages::execFadingIn(m_graphDialog) != QDialog::Accepted)
         return;
-    shell::runCommand(this, [&] {
+    pages::runCommand(this, [&] {
         updateGraph(trialType(), row, m_graphDialog->graph());
     });
     ShowGraphs();
@@ -208,7 +208,7 @@ void GraphsPanel::onSelectedGraph(const std::function<void(TXMLSTType, int)> &co
 {
     if (m_trialType < 0 || m_graph < 0)
         return;
-    shell::runCommand(this, [&] { command(trialType(), m_graph); });
+    pages::runCommand(this, [&] { command(trialType(), m_graph); });
     ShowGraphs();
 }
 
@@ -227,16 +227,16 @@ void GraphsPanel::newCurve()
     if (m_trialType < 0 || m_graph < 0)
         return;
     bool opened = false;
-    shell::runCommand(this, [&] {
+    pages::runCommand(this, [&] {
         m_curveDialog->setChoices(curveChoices(trialType(), m_graph), std::nullopt);
         opened = true;
     });
-    if (!opened || shell::execFadingIn(m_curveDialog) != QDialog::Accepted)
+    if (!opened || pages::execFadingIn(m_curveDialog) != QDialog::Accepted)
         return;
-    shell::runCommand(this, [&] {
+    pages::runCommand(this, [&] {
         const CurveSettings curve = m_curveDialog->curve();
         if (const QString refusal = curveCheckMessage(addCurve(trialType(), m_graph, curve), curve); !refusal.isEmpty())
-            shell::inform(this, refusal);
+            pages::inform(this, refusal);
     });
     ShowCurves();
 }
@@ -246,18 +246,18 @@ void GraphsPanel::editCurve(int row)
     if (m_trialType < 0 || m_graph < 0 || row < 0)
         return;
     bool opened = false;
-    shell::runCommand(this, [&] {
+    pages::runCommand(this, [&] {
         const CurveSettings edited = readCurve(trialType().GRAPHES().Items(m_graph).COURBES().Items(row));
         m_curveDialog->setChoices(curveChoices(trialType(), m_graph, row), edited);
         opened = true;
     });
-    if (!opened || shell::execFadingIn(m_curveDialog) != QDialog::Accepted)
+    if (!opened || pages::execFadingIn(m_curveDialog) != QDialog::Accepted)
         return;
-    shell::runCommand(this, [&] {
+    pages::runCommand(this, [&] {
         const CurveSettings curve = m_curveDialog->curve();
         if (const QString refusal = curveCheckMessage(updateCurve(trialType(), m_graph, row, curve), curve);
             !refusal.isEmpty())
-            shell::inform(this, refusal);
+            pages::inform(this, refusal);
     });
     ShowCurves();
 }
@@ -267,7 +267,7 @@ void GraphsPanel::deleteCurve()
     const int row = m_curves->selectedRows().value(0, -1);
     if (m_trialType < 0 || m_graph < 0 || row < 0)
         return;
-    shell::runCommand(this, [&] {
+    pages::runCommand(this, [&] {
         execoptions::deleteCurve(trialType(), m_graph, row);
     });
     ShowCurves();

@@ -5,13 +5,13 @@
 #include "execoptions/ui/FileNamingPanel.h"
 #include "execoptions/ui/GraphsPanel.h"
 #include "hardware/ChannelTable.h"
+#include "pages/CommandGuard.h"
+#include "pages/HelpPages.h"
+#include "pages/ProgramEvents.h"
+#include "pages/UserPrompts.h"
+#include "pages/WrappingRow.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/CommandGuard.h"
-#include "shell/ui/HelpPages.h"
-#include "shell/ui/ProgramEvents.h"
-#include "shell/ui/UserPrompts.h"
-#include "shell/ui/WrappingRow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,7 +76,7 @@ OptionsExecFrame::OptionsExecFrame(QWidget *parent)
     heading->setFont(bold);
     // The long heading wraps rather than widening the window on a small screen.
     heading->setWordWrap(true);
-    QToolButton *help = shell::makeHelpButton(this, shell::helpPageFor(shell::PageId::ExecutionOptions));
+    QToolButton *help = pages::makeHelpButton(this, pages::helpPageFor(pages::PageId::ExecutionOptions));
     auto *headingRow = new QHBoxLayout;
     headingRow->addWidget(heading, 1);
     headingRow->addWidget(help);
@@ -110,7 +110,7 @@ OptionsExecFrame::OptionsExecFrame(QWidget *parent)
 
     // The channels and the graphs side by side on a wide screen, the graphs
     // below the channels on a small one (the page then scrolls down).
-    auto *columns = new shell::WrappingRow(this);
+    auto *columns = new pages::WrappingRow(this);
     columns->setObjectName(QStringLiteral("OptionsColumns"));
     left->setParent(columns);
     m_graphs->setParent(columns);
@@ -131,9 +131,9 @@ OptionsExecFrame::OptionsExecFrame(QWidget *parent)
     connect(m_apply, &QToolButton::clicked, this, &OptionsExecFrame::applyToAllAsked);
     connect(m_applyMenu, &QMenu::aboutToShow, this, &OptionsExecFrame::fillApplyMenu);
     connect(m_channels, &ChannelPanel::codeChanged, this, [] {
-        shell::ProgramEvents &events = shell::ProgramEvents::instance();
-        Q_EMIT events.reloadRequested(shell::PageId::Description);
-        Q_EMIT events.reloadRequested(shell::PageId::Simulation);
+        pages::ProgramEvents &events = pages::ProgramEvents::instance();
+        Q_EMIT events.reloadRequested(pages::PageId::Description);
+        Q_EMIT events.reloadRequested(pages::PageId::Simulation);
     });
     clearPage();
 }
@@ -169,13 +169,13 @@ void OptionsExecFrame::ShowOptionsPage()
         return;
     {
         const QScopedValueRollback filling(m_filling, true);
-        shell::runCommand(this, [this] {
+        pages::runCommand(this, [this] {
             for (const TXMLSTType trialType : root().ST())
                 m_trialTypes->addItem(trialType.NOM());
         });
         m_trialTypes->setCurrentIndex(-1);
     }
-    shell::runCommand(this, [this] { m_naming->load(firstChannelName()); });
+    pages::runCommand(this, [this] { m_naming->load(firstChannelName()); });
     if (previous >= 0 && previous < m_trialTypes->count()) {
         const QScopedValueRollback filling(m_filling, true);
         m_trialTypes->setCurrentIndex(previous);
@@ -189,7 +189,7 @@ void OptionsExecFrame::SelectTrialType(int index)
     m_channels->showTrialType(index);
     {
         const QScopedValueRollback filling(m_filling, true);
-        shell::runCommand(this, [this, index] {
+        pages::runCommand(this, [this, index] {
             const TXMLSTType trialType = root().ST().Items(index);
             m_fullScreen->setChecked(trialType.FULLSCREEN() == 1);
             m_statusBar->setChecked(trialType.STATUSBAR() == 1);
@@ -203,7 +203,7 @@ void OptionsExecFrame::flagClicked()
 {
     if (m_filling || m_selected < 0)
         return;
-    shell::runCommand(this, [this] {
+    pages::runCommand(this, [this] {
         TXMLSTType trialType = root().ST().Items(m_selected);
         trialType.setFULLSCREEN(m_fullScreen->isChecked() ? 1 : 0);
         trialType.setSTATUSBAR(m_statusBar->isChecked() ? 1 : 0);
@@ -214,10 +214,10 @@ void OptionsExecFrame::applyToAllAsked()
 {
     if (m_selected < 0)
         return;
-    if (shell::prompts().confirm(this,
+    if (pages::prompts().confirm(this,
                                  QStringLiteral("Souhaitez-vous appliquer cette configuration à toutes les "
                                                 "séquences type ?"),
-                                 shell::MessageKind::Information))
+                                 pages::MessageKind::Information))
         applyTo(-1);
 }
 
@@ -228,7 +228,7 @@ void OptionsExecFrame::fillApplyMenu()
         return;
     m_applyMenu->addAction(QStringLiteral("Toutes les séquences type"), this, [this] { applyTo(-1); });
     m_applyMenu->addSeparator();
-    shell::runCommand(this, [this] {
+    pages::runCommand(this, [this] {
         int index = 0;
         for (const TXMLSTType trialType : root().ST()) {
             if (index != m_selected) {
@@ -244,7 +244,7 @@ void OptionsExecFrame::applyTo(int target)
 {
     if (m_selected < 0)
         return;
-    shell::runCommand(this, [this, target] {
+    pages::runCommand(this, [this, target] {
         const TXMLSTTypeList trialTypes = root().ST();
         const TXMLSTType from = trialTypes.Items(m_selected);
         if (target >= 0) {

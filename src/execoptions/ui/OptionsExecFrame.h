@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/DocumentPage.h"
+#include "pages/DocumentPage.h"
 
 #include <QWidget>
 
@@ -21,7 +21,7 @@ class GraphsPanel;
 // and curves; for the whole document, the naming of the data files. The
 // page keeps no data: every change is written to the document at once and
 // the grids are rebuilt from it.
-class OptionsExecFrame : public QWidget, public shell::DocumentPage
+class OptionsExecFrame : public QWidget, public pages::DocumentPage
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/TintedGrid.h"
+#include "pages/TintedGrid.h"
 
 #include <QIcon>
 
@@ -11,7 +11,7 @@ namespace tavilo::execoptions {
 // that, as wide as its cells and its heading's longest word, the headings
 // wrapping on two lines. The channel grid lets several rows
 // be selected (Ctrl+A selects them all); the graph and curve grids one.
-class OptionsGrid : public shell::TintedGrid
+class OptionsGrid : public pages::TintedGrid
 {
     Q_OBJECT
 

@@ -2,9 +2,9 @@
 
 #include "hardware/ChannelRules.h"
 #include "hardware/ui/ChannelNameValidator.h"
+#include "pages/UserPrompts.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -58,7 +58,7 @@ void ChannelDialog::accept()
             throw Error(duplicateChannelNameMessage(m_name->text()));
         checkFields();
     } catch (const Error &error) {
-        shell::showError(this, error.message());
+        pages::showError(this, error.message());
         return;
     }
     QDialog::accept();

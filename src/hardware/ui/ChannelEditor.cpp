@@ -1,18 +1,18 @@
 #include "hardware/ui/ChannelEditor.h"
 
 #include "document/XMLClasses.h"
-#include "edits/ChannelEdits.h"
 #include "hardware/ChannelOperations.h"
+#include "hardware/edits/ChannelEdits.h"
 #include "hardware/ui/AnalogInputDialog.h"
 #include "hardware/ui/AnalogOutputDialog.h"
 #include "hardware/ui/ChannelRows.h"
 #include "hardware/ui/DigitalChannelDialog.h"
 #include "hardware/ui/InternalChannelDialog.h"
-#include "shell/ui/CommandGuard.h"
+#include "pages/CommandGuard.h"
+#include "pages/FadeIn.h"
+#include "pages/UserPrompts.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/FadeIn.h"
-#include "shell/ui/UserPrompts.h"
 
 namespace tavilo::hardware {
 
@@ -45,7 +45,7 @@ const QString &systemType()
 ChannelEditor::ChannelEditor(QWidget *window)
     : QObject(window)
     , m_window(window)
-    , m_runner([](QDialog &dialog) { return shell::execFadingIn(&dialog); })
+    , m_runner([](QDialog &dialog) { return pages::execFadingIn(&dialog); })
     , m_analogInput(new AnalogInputDialog(window))
     , m_analogOutput(new AnalogOutputDialog(window))
     , m_digitalInput(new DigitalChannelDialog(DigitalDirection::Input, window))
@@ -66,14 +66,14 @@ void ChannelEditor::setDialogRunner(DialogRunner runner)
 template <class Dialog, class Show, class Apply>
 bool ChannelEditor::runDialog(ChannelKind kind, int index, Dialog *dialog, Show show, Apply apply)
 {
-    if (!shell::runCommand(m_window, [&] {
+    if (!pages::runCommand(m_window, [&] {
             dialog->setTakenNames(namesTakenBesides(root(), configuration(), kind, index));
             show(dialog);
         }))
         return false;
     if (m_runner(*dialog) != QDialog::Accepted)
         return false;
-    shell::runCommand(m_window, [&] { apply(dialog->settings()); });
+    pages::runCommand(m_window, [&] { apply(dialog->settings()); });
     return true;
 }
 
@@ -153,10 +153,10 @@ bool ChannelEditor::deleteChannel(ChannelKind kind, int index)
     if (index < 0 || index >= channelCount(r, kind))
         return false;
     edits::DeletionResult result;
-    if (!shell::runCommand(m_window, [&] { result = edits::deleteChannel(r, kind, index, configuration()); }))
+    if (!pages::runCommand(m_window, [&] { result = edits::deleteChannel(r, kind, index, configuration()); }))
         return true; // the removal may be written although the renaming failed
     for (const QString &message : result.messages)
-        shell::inform(m_window, message);
+        pages::inform(m_window, message);
     return result.deleted;
 }
 

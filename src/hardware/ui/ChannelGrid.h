@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/TintedGrid.h"
+#include "pages/TintedGrid.h"
 
 namespace tavilo::hardware {
 
@@ -9,7 +9,7 @@ namespace tavilo::hardware {
 // alternately tinted and white. The grid remembers the row of the last
 // left-button press as the selected channel; a refill keeps it when that
 // channel still exists.
-class ChannelGrid : public shell::TintedGrid
+class ChannelGrid : public pages::TintedGrid
 {
     Q_OBJECT
 

@@ -2,7 +2,7 @@
 
 #include "hardware/ui/ChannelGrid.h"
 #include "hardware/ui/ChannelRows.h"
-#include "shell/ui/RowKeys.h"
+#include "pages/RowKeys.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -35,7 +35,7 @@ ChannelListPanel::ChannelListPanel(ChannelKind kind, QWidget *parent)
     });
     connect(m_grid, &ChannelGrid::channelActivated, this,
             [this](int index) { Q_EMIT modifyRequested(m_kind, index); });
-    shell::bindRowKeys(
+    pages::bindRowKeys(
         m_grid,
         [this] {
             if (m_grid->selectedChannel() >= 0)

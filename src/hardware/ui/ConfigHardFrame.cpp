@@ -1,18 +1,18 @@
 #include "hardware/ui/ConfigHardFrame.h"
 
 #include "document/XMLClasses.h"
-#include "edits/ChannelEdits.h"
 #include "hardware/ChannelOperations.h"
+#include "hardware/edits/ChannelEdits.h"
 #include "hardware/ui/ChannelGrid.h"
 #include "hardware/ui/ChannelListPanel.h"
 #include "hardware/ui/ChannelRows.h"
-#include "shell/ui/CommandGuard.h"
 #include "hardware/ui/SerialPortPanel.h"
+#include "pages/CommandGuard.h"
+#include "pages/ProgramEvents.h"
+#include "pages/WrappingRow.h"
 #include "platform/Numbers.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/ProgramEvents.h"
-#include "shell/ui/WrappingRow.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -33,9 +33,9 @@ document::TXMLROOTType root()
 
 void requestTrialTypePagesReload()
 {
-    shell::ProgramEvents &events = shell::ProgramEvents::instance();
-    Q_EMIT events.reloadRequested(shell::PageId::Description);
-    Q_EMIT events.reloadRequested(shell::PageId::Simulation);
+    pages::ProgramEvents &events = pages::ProgramEvents::instance();
+    Q_EMIT events.reloadRequested(pages::PageId::Description);
+    Q_EMIT events.reloadRequested(pages::PageId::Simulation);
 }
 
 QComboBox *rangeCombo(QWidget *parent, const char *objectName)
@@ -156,7 +156,7 @@ QWidget *ConfigHardFrame::buildSerialTab()
     auto *tab = new QWidget(this);
     // The two ports side by side on a wide screen, one above the other on a
     // small one (the page then scrolls).
-    auto *ports = new shell::WrappingRow(tab);
+    auto *ports = new pages::WrappingRow(tab);
     ports->setObjectName(QStringLiteral("PortsSeriesRow"));
     m_port1 = new SerialPortPanel(1, ports);
     m_port2 = new SerialPortPanel(2, ports);
@@ -222,26 +222,26 @@ void ConfigHardFrame::reloadChannels()
 
 void ConfigHardFrame::channelsChanged()
 {
-    shell::runCommand(this, [this] { reloadChannels(); });
+    pages::runCommand(this, [this] { reloadChannels(); });
     requestTrialTypePagesReload();
 }
 
 void ConfigHardFrame::inputRangeChosen(int index)
 {
     if (!m_filling && index >= 0)
-        shell::runCommand(this, [&] { setAnalogInputRange(root(), storedAnalogRanges().at(index)); });
+        pages::runCommand(this, [&] { setAnalogInputRange(root(), storedAnalogRanges().at(index)); });
 }
 
 void ConfigHardFrame::wiringChosen(int index)
 {
     if (!m_filling && index >= 0)
-        shell::runCommand(this, [&] { setAnalogInputWiring(root(), m_wiring->itemText(index)); });
+        pages::runCommand(this, [&] { setAnalogInputWiring(root(), m_wiring->itemText(index)); });
 }
 
 void ConfigHardFrame::outputRangeChosen(int index)
 {
     if (!m_filling && index >= 0)
-        shell::runCommand(this, [&] { setAnalogOutputRange(root(), storedAnalogRanges().at(index)); });
+        pages::runCommand(this, [&] { setAnalogOutputRange(root(), storedAnalogRanges().at(index)); });
 }
 
 // Every digital channel is sampled at this frequency: their code follows.
@@ -249,7 +249,7 @@ void ConfigHardFrame::digitalFrequencyChosen(int index)
 {
     if (m_filling || index < 0)
         return;
-    shell::runCommand(this, [&] {
+    pages::runCommand(this, [&] {
         edits::setDigitalFrequency(root(), platform::toReal(m_digitalFrequency->itemText(index)),
                                    shell::programConfiguration());
     });

@@ -2,7 +2,7 @@
 
 #include "hardware/ChannelRules.h"
 #include "hardware/ui/ChannelEditor.h"
-#include "shell/ui/DocumentPage.h"
+#include "pages/DocumentPage.h"
 
 #include <QWidget>
 
@@ -20,7 +20,7 @@ class SerialPortPanel;
 // editor keeps no copy of the channels: every change goes through an
 // operation of the channel model, the grids are rebuilt from the document,
 // and the description and simulation pages are asked to reload.
-class ConfigHardFrame : public QWidget, public shell::DocumentPage
+class ConfigHardFrame : public QWidget, public pages::DocumentPage
 {
     Q_OBJECT
 

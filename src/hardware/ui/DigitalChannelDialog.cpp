@@ -1,7 +1,7 @@
 #include "hardware/ui/DigitalChannelDialog.h"
 
+#include "pages/UserPrompts.h"
 #include "platform/Error.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -46,7 +46,7 @@ void DigitalChannelDialog::numberChosen(int index)
     const DigitalNumberCheck check = checkDigitalNumber(m_systemType, m_direction, index + 1);
     if (check.accepted)
         return;
-    shell::warn(this, check.message);
+    pages::warn(this, check.message);
     m_filling = true;
     m_number->setCurrentIndex(check.resetNumber - 1);
     m_filling = false;

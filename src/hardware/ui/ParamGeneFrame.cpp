@@ -3,10 +3,10 @@
 #include "document/XMLClasses.h"
 #include "hardware/GeneralFrequency.h"
 #include "hardware/GeneralParameters.h"
-#include "shell/ui/CommandGuard.h"
+#include "pages/CommandGuard.h"
+#include "pages/HelpPages.h"
+#include "pages/ProgramEvents.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/HelpPages.h"
-#include "shell/ui/ProgramEvents.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -47,7 +47,7 @@ QStringList memoLines(const QString &text)
 
 ParamGeneFrame::ParamGeneFrame(QWidget *parent)
     : QWidget(parent)
-    , m_help(shell::makeHelpButton(this, shell::helpPageFor(shell::PageId::Hardware)))
+    , m_help(pages::makeHelpButton(this, pages::helpPageFor(pages::PageId::Hardware)))
     , m_name(new QLineEdit(this))
     , m_frequency(new QLineEdit(this))
     , m_applyFrequency(new QToolButton(this))
@@ -127,23 +127,23 @@ void ParamGeneFrame::clearPage()
 void ParamGeneFrame::nameEdited()
 {
     if (!m_filling)
-        shell::runCommand(this, [this] { setExperimentName(root(), m_name->text()); });
+        pages::runCommand(this, [this] { setExperimentName(root(), m_name->text()); });
 }
 
 void ParamGeneFrame::descriptionEdited()
 {
     if (!m_filling)
-        shell::runCommand(this, [this] { setExperimentDescription(root(), memoLines(m_description->toPlainText())); });
+        pages::runCommand(this, [this] { setExperimentDescription(root(), memoLines(m_description->toPlainText())); });
 }
 
 void ParamGeneFrame::applyFrequency()
 {
     bool changed = false;
-    shell::runCommand(this, [this, &changed] {
+    pages::runCommand(this, [this, &changed] {
         changed = applyGeneralFrequency(root(), parseGeneralFrequency(m_frequency->text()));
     });
     if (changed)
-        Q_EMIT shell::ProgramEvents::instance().reloadRequested(shell::PageId::Hardware);
+        Q_EMIT pages::ProgramEvents::instance().reloadRequested(pages::PageId::Hardware);
 }
 
 } // namespace tavilo::hardware

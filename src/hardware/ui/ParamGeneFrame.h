@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/DocumentPage.h"
+#include "pages/DocumentPage.h"
 
 #include <QWidget>
 
@@ -14,7 +14,7 @@ namespace tavilo::hardware {
 // name and description, written to the document as they are typed, and the
 // general sampling frequency FEG, applied only by its button because every
 // channel frequency is rescaled with it.
-class ParamGeneFrame : public QWidget, public shell::DocumentPage
+class ParamGeneFrame : public QWidget, public pages::DocumentPage
 {
     Q_OBJECT
 

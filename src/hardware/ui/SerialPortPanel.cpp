@@ -1,14 +1,14 @@
 #include "hardware/ui/SerialPortPanel.h"
 
 #include "document/XMLClasses.h"
-#include "edits/SerialPortEdits.h"
 #include "hardware/SerialPortOperations.h"
+#include "hardware/edits/SerialPortEdits.h"
 #include "hardware/ui/ChannelNameValidator.h"
-#include "shell/ui/CommandGuard.h"
+#include "pages/CommandGuard.h"
+#include "pages/UserPrompts.h"
 #include "platform/Numbers.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -190,7 +190,7 @@ void SerialPortPanel::usedToggled(bool used)
         return;
     }
     emptyControls();
-    shell::runCommand(this, [this] {
+    pages::runCommand(this, [this] {
         edits::releaseSerialPort(shell::currentDocument().root(), m_port, shell::programConfiguration());
     });
     m_apply->setEnabled(false);
@@ -202,14 +202,14 @@ void SerialPortPanel::typeChosen()
     if (m_filling || m_type->currentIndex() < 0)
         return;
     SerialPortControls controls;
-    if (!shell::runCommand(this, [&] {
+    if (!pages::runCommand(this, [&] {
             const int feg = shell::currentDocument().root().EXPERIENCE().FEG();
             controls = serialPortDefaults(m_type->currentText(), feg, m_port);
         }))
         return;
     showControls(controls);
     if (!controls.warning.isEmpty())
-        shell::warn(this, controls.warning);
+        pages::warn(this, controls.warning);
 }
 
 // In the mode "Continu (120,60,40,30 Hz)" the frequency follows the sensor
@@ -343,9 +343,9 @@ void SerialPortPanel::apply()
     if (!m_used->isChecked())
         return;
     SerialPortSettings chosen;
-    if (!shell::runCommand(this, [&] { chosen = settings(); }))
+    if (!pages::runCommand(this, [&] { chosen = settings(); }))
         return;
-    const bool applied = shell::runCommand(this, [&] {
+    const bool applied = pages::runCommand(this, [&] {
         edits::applySerialPort(shell::currentDocument().root(), m_port, chosen, shell::programConfiguration());
     });
     if (applied)

@@ -6,9 +6,9 @@
 #include "inspection/ui/DataFileList.h"
 #include "inspection/ui/GraphOptionsInspectForm.h"
 #include "inspection/ui/InspectTFDFrameForm.h"
-#include "shell/ui/CommandGuard.h"
-#include "shell/ui/FadeIn.h"
-#include "shell/ui/UserPrompts.h"
+#include "pages/CommandGuard.h"
+#include "pages/FadeIn.h"
+#include "pages/UserPrompts.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -358,7 +358,7 @@ void TGrapheInspectFrame::updateMarkerPanel()
 void TGrapheInspectFrame::showGraphOptions()
 {
     TGraphOptionsInspectForm dialog(m_chart, window());
-    shell::execFadingIn(&dialog);
+    pages::execFadingIn(&dialog);
     forgetMarkers();
 }
 
@@ -369,10 +369,10 @@ void TGrapheInspectFrame::computeSpectrum()
         return;
     const TCurve &curve = *m_curves[std::size_t(index)];
     if (curve.isEmpty()) {
-        shell::inform(this, emptySpectrumMessage(curve.title()));
+        pages::inform(this, emptySpectrumMessage(curve.title()));
         return;
     }
-    shell::runCommand(this, [&] {
+    pages::runCommand(this, [&] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         Spectrum spectrum;
         try {

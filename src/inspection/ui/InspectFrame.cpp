@@ -9,13 +9,13 @@
 #include "inspection/ui/GrapheInspectFrame.h"
 #include "inspection/ui/InspectionExportPanel.h"
 #include "inspection/ui/ShiftGainInspectDLGForm.h"
+#include "pages/CommandGuard.h"
+#include "pages/FadeIn.h"
+#include "pages/ProgramEvents.h"
+#include "pages/RowKeys.h"
 #include "platform/Error.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/CommandGuard.h"
-#include "shell/ui/FadeIn.h"
-#include "shell/ui/ProgramEvents.h"
-#include "shell/ui/RowKeys.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -34,7 +34,7 @@ namespace {
 
 void showStatus(const QString &text)
 {
-    Q_EMIT shell::ProgramEvents::instance().statusMessage(text);
+    Q_EMIT pages::ProgramEvents::instance().statusMessage(text);
 }
 
 } // namespace
@@ -94,7 +94,7 @@ TInspectFrame::TInspectFrame(QWidget *parent)
     });
     connect(m_files, &QListWidget::itemChanged, this, &TInspectFrame::fileTicked);
     connect(m_files, &QListWidget::itemDoubleClicked, this, &TInspectFrame::editCurve);
-    shell::bindRowKeys(
+    pages::bindRowKeys(
         m_files,
         [this] {
             if (QListWidgetItem *item = m_files->currentItem())
@@ -142,7 +142,7 @@ void TInspectFrame::rereadFiles()
 {
     if (m_entries->currentIndex() < 0)
         return;
-    shell::runCommand(this, [this] {
+    pages::runCommand(this, [this] {
         const QStringList names = listDataFiles(selectedDirectory());
         if (names == m_files->files())
             return;
@@ -185,7 +185,7 @@ void TInspectFrame::fillEntries()
     m_entries->clear();
     if (!shell::currentDocument().isOpen())
         return;
-    shell::runCommand(this, [this] { m_entries->addItems(inspectionEntries(shell::currentDocument().root())); });
+    pages::runCommand(this, [this] { m_entries->addItems(inspectionEntries(shell::currentDocument().root())); });
     m_entries->setCurrentIndex(-1);
     m_exports->updateActions();
 }
@@ -233,7 +233,7 @@ void TInspectFrame::selectEntry(int index)
     m_exports->updateActions();
     if (index < 0)
         return;
-    shell::runCommand(this, [this] {
+    pages::runCommand(this, [this] {
         const QScopedValueRollback guard(m_filling, true);
         m_files->setFiles(listDataFiles(selectedDirectory()));
     });
@@ -304,7 +304,7 @@ void TInspectFrame::showFile(int row, TGrapheInspectFrame *into)
     setTicked(item, true);
     TGrapheInspectFrame *frame = into ? into : newChart();
     const QString name = item->text();
-    const bool shown = shell::runCommand(this, [&] {
+    const bool shown = pages::runCommand(this, [&] {
         const DocumentRecordings data = documentRecordings();
         const DataFileChannel found = dataFileChannel(name, data.options, data.table, data.feg);
         if (!found.rate) {
@@ -373,7 +373,7 @@ void TInspectFrame::editCurve(QListWidgetItem *item)
             shown.frame->setCurveColour(curve, values.colour);
         },
         this);
-    shell::execFadingIn(&dialog);
+    pages::execFadingIn(&dialog);
 }
 
 // ------------------------------------------------------------------ layout

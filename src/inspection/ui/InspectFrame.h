@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/DocumentPage.h"
+#include "pages/DocumentPage.h"
 
 #include <QHash>
 #include <QWidget>
@@ -22,7 +22,7 @@ class TGrapheInspectFrame;
 // shows it in a chart; charts are stacked with equal heights; each chart
 // measures with two markers and computes spectra; the files are exported as
 // text or, per subject, into the analysis file.
-class TInspectFrame : public QWidget, public shell::DocumentPage
+class TInspectFrame : public QWidget, public pages::DocumentPage
 {
     Q_OBJECT
 

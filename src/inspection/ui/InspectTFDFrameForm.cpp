@@ -2,8 +2,8 @@
 
 #include "charts/SignalChart.h"
 #include "inspection/ui/GraphOptionsInspectForm.h"
+#include "pages/FadeIn.h"
 #include "platform/Numbers.h"
-#include "shell/ui/FadeIn.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -33,7 +33,7 @@ QWidget *chartPanel(const QString &name, charts::SignalChart *chart, QWidget *pa
     auto *options = new QPushButton(QStringLiteral("Options du graphe"), panel);
     QObject::connect(options, &QPushButton::clicked, chart, [chart] {
         TGraphOptionsInspectForm dialog(chart, chart->window());
-        shell::execFadingIn(&dialog);
+        pages::execFadingIn(&dialog);
     });
     auto *bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(name), panel));

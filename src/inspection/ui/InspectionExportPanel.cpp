@@ -9,11 +9,11 @@
 #include "inspection/ui/DocumentRecordings.h"
 #include "inspection/ui/InspectFrame.h"
 #include "organisation/Subjects.h"
+#include "pages/CommandGuard.h"
+#include "pages/UserPrompts.h"
 #include "platform/Numbers.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/CommandGuard.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -81,7 +81,7 @@ InspectionExportPanel::InspectionExportPanel(TInspectFrame &page, QWidget *paren
                           this, &InspectionExportPanel::exportEverything);
     connect(m_menu, &QMenu::aboutToShow, this, &InspectionExportPanel::updateActions);
     connect(m_button, &QToolButton::clicked, this, [this] {
-        if (m_page.isSubjectSelected() && shell::prompts().confirm(this, CreateAnalysisQuestion, shell::MessageKind::Information))
+        if (m_page.isSubjectSelected() && pages::prompts().confirm(this, CreateAnalysisQuestion, pages::MessageKind::Information))
             exportSelectedSubject();
     });
 
@@ -107,16 +107,16 @@ void InspectionExportPanel::exportSelectedSubject()
 {
     if (!m_page.isSubjectSelected())
         return;
-    shell::runCommand(this, [this] {
+    pages::runCommand(this, [this] {
         const TXMLROOTType documentRoot = root();
         const int index = m_page.selectedEntryIndex();
         if (!allSessionsDone(documentRoot.SUJET().Items(index))) {
-            shell::warn(this, SessionsNotDoneMessage);
-            if (!shell::prompts().confirm(this, CreateAnywayQuestion, shell::MessageKind::Warning))
+            pages::warn(this, SessionsNotDoneMessage);
+            if (!pages::prompts().confirm(this, CreateAnywayQuestion, pages::MessageKind::Warning))
                 return;
         }
         if (listDataFiles(m_page.selectedDirectory()).isEmpty()) {
-            shell::warn(this, NoDataFilesMessage);
+            pages::warn(this, NoDataFilesMessage);
             return;
         }
         AnalysisExportResult result;
@@ -128,9 +128,9 @@ void InspectionExportPanel::exportSelectedSubject()
             result = writeAnalysisFile(data.root, index, data.table, data.experiments,
                                        [this](int done) { m_progress->setValue(done); });
         }
-        shell::inform(this, AnalysisFileCreatedMessage);
+        pages::inform(this, AnalysisFileCreatedMessage);
         if (!result.leftOut.isEmpty())
-            shell::warn(this, leftOutMessage(result.leftOut));
+            pages::warn(this, leftOutMessage(result.leftOut));
     });
 }
 
@@ -148,25 +148,25 @@ QStringList InspectionExportPanel::exportText(const QStringList &fileNames)
 
 void InspectionExportPanel::tellTextExported(const QStringList &skipped)
 {
-    shell::inform(this, TextExportDoneMessage);
+    pages::inform(this, TextExportDoneMessage);
     if (!skipped.isEmpty())
-        shell::warn(this, skippedTextFilesMessage(skipped));
+        pages::warn(this, skippedTextFilesMessage(skipped));
 }
 
 void InspectionExportPanel::exportTickedFiles()
 {
-    shell::runCommand(this, [this] { tellTextExported(exportText(m_page.fileList()->tickedFiles())); });
+    pages::runCommand(this, [this] { tellTextExported(exportText(m_page.fileList()->tickedFiles())); });
 }
 
 void InspectionExportPanel::exportAllFiles()
 {
-    shell::runCommand(this, [this] { tellTextExported(exportText(m_page.fileList()->files())); });
+    pages::runCommand(this, [this] { tellTextExported(exportText(m_page.fileList()->files())); });
 }
 
 void InspectionExportPanel::runDisabled(const std::function<void()> &work)
 {
     m_page.setEnabled(false);
-    shell::runCommand(this, work);
+    pages::runCommand(this, work);
     m_page.setEnabled(true);
 }
 

@@ -1,8 +1,8 @@
 #include "inspection/ui/ShiftGainInspectDLGForm.h"
 
+#include "pages/CommandGuard.h"
+#include "pages/UserPrompts.h"
 #include "platform/Numbers.h"
-#include "shell/ui/CommandGuard.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -56,7 +56,7 @@ TShiftGainInspectDLGForm::Values TShiftGainInspectDLGForm::values() const
 
 bool TShiftGainInspectDLGForm::apply()
 {
-    return shell::runCommand(this, [this] { m_apply(values()); });
+    return pages::runCommand(this, [this] { m_apply(values()); });
 }
 
 void TShiftGainInspectDLGForm::accept()
@@ -67,7 +67,7 @@ void TShiftGainInspectDLGForm::accept()
 
 void TShiftGainInspectDLGForm::chooseColour()
 {
-    const QColor chosen = shell::prompts().colour(this, QStringLiteral("Couleur de la courbe"), m_colour);
+    const QColor chosen = pages::prompts().colour(this, QStringLiteral("Couleur de la courbe"), m_colour);
     if (chosen.isValid()) {
         m_colour = chosen;
         showColour();

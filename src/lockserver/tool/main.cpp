@@ -2,8 +2,8 @@
 // scripts. Each letter of the sequence is sent in turn from one socket and its
 // reply printed on a line of its own: "1", "0" or "timeout".
 
-#include "lockserver/proto/LockConnection.h"
-#include "lockserver/proto/LockProtocol.h"
+#include "lockproto/LockConnection.h"
+#include "lockproto/LockProtocol.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -11,7 +11,7 @@
 
 namespace {
 
-namespace proto = tavilo::lockserver::proto;
+namespace proto = tavilo::lockproto;
 
 QTextStream &out()
 {

@@ -1,7 +1,7 @@
 #include "lockserver/ui/ServerForm.h"
 
+#include "lockproto/LockProtocol.h"
 #include "lockserver/ServerThread.h"
-#include "lockserver/proto/LockProtocol.h"
 #include "lockserver/ui/ClientFrame.h"
 
 #include <QAction>
@@ -87,7 +87,7 @@ void TServerForm::buildPanels(const HostInfo &host)
     m_addressList->addItems(host.addresses);
     fields->addRow(QStringLiteral("Adresse IP serveur :"), m_addressList);
 
-    m_portEdit = new QLineEdit(QString::number(proto::DefaultPort), central);
+    m_portEdit = new QLineEdit(QString::number(lockproto::DefaultPort), central);
     m_portEdit->setObjectName(QStringLiteral("NumPortEdit"));
     m_portEdit->setValidator(new QIntValidator(1, 65535, m_portEdit));
     fields->addRow(QStringLiteral("Port d'écoute :"), m_portEdit);
@@ -173,12 +173,12 @@ void TServerForm::startServer()
 {
     if (m_thread)
         return;
-    const std::optional<quint32> address = proto::parseIpv4(m_addressList->currentText());
+    const std::optional<quint32> address = lockproto::parseIpv4(m_addressList->currentText());
     if (!address) {
         showMessage(QStringLiteral("Adresse IP invalide : ") + m_addressList->currentText());
         return;
     }
-    const std::optional<quint16> port = proto::parsePortNumber(m_portEdit->text());
+    const std::optional<quint16> port = lockproto::parsePortNumber(m_portEdit->text());
     if (!port) {
         showMessage(QStringLiteral("Numéro de port invalide : ") + m_portEdit->text());
         return;

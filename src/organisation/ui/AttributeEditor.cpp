@@ -1,6 +1,6 @@
 #include "organisation/ui/AttributeEditor.h"
 
-#include "shell/ui/UserPrompts.h"
+#include "pages/UserPrompts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -108,7 +108,7 @@ void AttributeEditor::onItemChanged(QTableWidgetItem *item)
         if (r != item->row() && other && !name.isEmpty() && other->text() == name) {
             const QScopedValueRollback guard(m_filling, true);
             item->setText(item->data(AcceptedNameRole).toString());
-            shell::warn(this, QStringLiteral("L'attribut \"%1\" existe déjà").arg(name));
+            pages::warn(this, QStringLiteral("L'attribut \"%1\" existe déjà").arg(name));
             return;
         }
     }

@@ -1,10 +1,10 @@
 #include "organisation/ui/DistributionDialog.h"
 
 #include "organisation/Distribution.h"
-#include "shell/ui/CommandGuard.h"
+#include "pages/CommandGuard.h"
+#include "pages/FadeIn.h"
 #include "shell/CurrentDocument.h"
 #include "shell/RandomGenerator.h"
-#include "shell/ui/FadeIn.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -142,7 +142,7 @@ void DistributionDialog::present()
     }
     m_available->clear();
     m_selected->clear();
-    shell::runCommand(this, [this] {
+    pages::runCommand(this, [this] {
         const document::ProtocolDocument &protocol = shell::currentDocument();
         if (!protocol.isOpen())
             return;
@@ -150,7 +150,7 @@ void DistributionDialog::present()
             m_available->addItem(trialType.NOM());
     });
     m_recordedSession = m_currentSession();
-    shell::ShowAlphaBlending(this);
+    pages::ShowAlphaBlending(this);
     show();
     raise();
     activateWindow();
@@ -195,7 +195,7 @@ void DistributionDialog::apply()
     if (bySelection)
         m_recordedSession = m_currentSession();
     const int index = m_recordedSession;
-    const bool done = shell::runCommand(this, [&] {
+    const bool done = pages::runCommand(this, [&] {
         document::TXMLSESSIONSTypeList sessions = shell::currentDocument().root().SESSION();
         if (index < 0 || index >= sessions.Count())
             return;

@@ -2,7 +2,7 @@
 
 #include "organisation/ui/SessionsPage.h"
 #include "organisation/ui/SubjectsPage.h"
-#include "shell/ui/ProgramEvents.h"
+#include "pages/ProgramEvents.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -30,9 +30,9 @@ OrgaFrame::OrgaFrame(QWidget *parent)
         else
             m_subjects->reload();
     });
-    connect(&shell::ProgramEvents::instance(), &shell::ProgramEvents::reloadRequested, this,
-            [this](shell::PageId page) {
-                if (page == shell::PageId::Organisation)
+    connect(&pages::ProgramEvents::instance(), &pages::ProgramEvents::reloadRequested, this,
+            [this](pages::PageId page) {
+                if (page == pages::PageId::Organisation)
                     refreshOnShow();
             });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/DocumentPage.h"
+#include "pages/DocumentPage.h"
 
 #include <QWidget>
 
@@ -14,7 +14,7 @@ class SubjectsPage;
 // "Organisation (F4)": the sessions and trials of the experiment and its
 // subjects, on two sub-pages. The main window hosts it through the
 // DocumentPage interface; it reads the current document itself.
-class OrgaFrame : public QWidget, public shell::DocumentPage
+class OrgaFrame : public QWidget, public pages::DocumentPage
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/TintedGrid.h"
+#include "pages/TintedGrid.h"
 
 #include <utility>
 
@@ -9,7 +9,7 @@ namespace tavilo::organisation {
 // The grids of the organisation page: whole rows selected in one range,
 // cells centred on one line, rows alternately tinted and white, the
 // selection in a pale blue that keeps the text readable.
-class OrganisationGrid : public shell::TintedGrid
+class OrganisationGrid : public pages::TintedGrid
 {
     Q_OBJECT
 

@@ -3,18 +3,18 @@
 #include "organisation/OrganisationFile.h"
 #include "organisation/Subjects.h"
 #include "organisation/ui/DistributionDialog.h"
-#include "shell/ui/CommandGuard.h"
 #include "organisation/ui/OrganisationGrid.h"
 #include "organisation/ui/SessionDialog.h"
 #include "organisation/ui/StatisticsDialog.h"
 #include "organisation/ui/SubjectChoiceDialog.h"
+#include "pages/CommandGuard.h"
+#include "pages/FadeIn.h"
+#include "pages/Placement.h"
+#include "pages/ProgramEvents.h"
+#include "pages/RowKeys.h"
+#include "pages/UserPrompts.h"
 #include "platform/Paths.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/FadeIn.h"
-#include "shell/ui/Placement.h"
-#include "shell/ui/ProgramEvents.h"
-#include "shell/ui/RowKeys.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -118,7 +118,7 @@ SessionsPage::SessionsPage(QWidget *parent)
             selectSession(row);
     });
     connect(m_sessions, &QTableWidget::cellDoubleClicked, this, &SessionsPage::modifySession);
-    shell::bindRowKeys(m_sessions, [this] { modifySession(); }, [this] { deleteSession(); });
+    pages::bindRowKeys(m_sessions, [this] { modifySession(); }, [this] { deleteSession(); });
     connect(m_sessions, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         sessionMenu()->popup(m_sessions->viewport()->mapToGlobal(at));
     });
@@ -177,7 +177,7 @@ void SessionsPage::fillSessions()
 {
     QList<QStringList> rows;
     if (documentOpen()) {
-        shell::runCommand(this, [&rows] {
+        pages::runCommand(this, [&rows] {
             for (const TXMLSESSIONType session : root().SESSION())
                 rows.append({session.NOM(), QString::number(session.ESSAI().Count())});
         });
@@ -189,7 +189,7 @@ void SessionsPage::fillTrials()
 {
     QList<QStringList> rows;
     if (documentOpen() && m_currentSession >= 0) {
-        shell::runCommand(this, [this, &rows] {
+        pages::runCommand(this, [this, &rows] {
             const TXMLSESSIONSTypeList sessions = root().SESSION();
             if (m_currentSession >= sessions.Count())
                 return;
@@ -233,9 +233,9 @@ void SessionsPage::addSession()
         return;
     SessionDialog dialog(this);
     dialog.setValues(proposedSessionName(root()), 1);
-    if (shell::execFadingIn(&dialog) != QDialog::Accepted)
+    if (pages::execFadingIn(&dialog) != QDialog::Accepted)
         return;
-    shell::runCommand(this, [&dialog] {
+    pages::runCommand(this, [&dialog] {
         organisation::addSession(root(), dialog.name(), dialog.trialCountText());
     });
     reload();
@@ -246,13 +246,13 @@ void SessionsPage::modifySession()
     if (!documentOpen() || m_currentSession < 0)
         return;
     SessionDialog dialog(this);
-    const bool read = shell::runCommand(this, [this, &dialog] {
+    const bool read = pages::runCommand(this, [this, &dialog] {
         const TXMLSESSIONType session = root().SESSION().Items(m_currentSession);
         dialog.setValues(session.NOM(), session.ESSAI().Count());
     });
-    if (!read || shell::execFadingIn(&dialog) != QDialog::Accepted)
+    if (!read || pages::execFadingIn(&dialog) != QDialog::Accepted)
         return;
-    shell::runCommand(this, [this, &dialog] {
+    pages::runCommand(this, [this, &dialog] {
         organisation::modifySession(root().SESSION().Items(m_currentSession), dialog.name(),
                                     dialog.trialCountText());
     });
@@ -263,7 +263,7 @@ void SessionsPage::deleteSession()
 {
     if (!documentOpen() || m_currentSession < 0)
         return;
-    shell::runCommand(this, [this] { organisation::deleteSession(root(), m_currentSession); });
+    pages::runCommand(this, [this] { organisation::deleteSession(root(), m_currentSession); });
     m_currentSession = -1;
     m_currentTrial = -1;
     // Copies are kept by position, which the removal shifts.
@@ -275,12 +275,12 @@ void SessionsPage::exportOrganisation()
 {
     if (!documentOpen())
         return;
-    const QString path = shell::prompts().saveFile(
+    const QString path = pages::prompts().saveFile(
         this, QStringLiteral("Exporter l'organisation"),
         proposedExportPath(shell::currentDocument().fileName()), kTextFileFilter, QString());
     if (path.isEmpty())
         return;
-    shell::runCommand(this, [&path] { organisation::exportOrganisation(root(), path); });
+    pages::runCommand(this, [&path] { organisation::exportOrganisation(root(), path); });
 }
 
 void SessionsPage::importOrganisation()
@@ -288,13 +288,13 @@ void SessionsPage::importOrganisation()
     if (!documentOpen())
         return;
     const QString fileName = shell::currentDocument().fileName();
-    const QString path = shell::prompts().openFile(
+    const QString path = pages::prompts().openFile(
         this, QStringLiteral("Selectionner le fichier à importer"),
         fileName.isEmpty() ? QString() : platform::directoryOf(fileName), kTextFileFilter);
     if (path.isEmpty())
         return;
     bool changed = false;
-    shell::runCommand(this, [&] { changed = organisation::importOrganisation(root(), path); });
+    pages::runCommand(this, [&] { changed = organisation::importOrganisation(root(), path); });
     if (changed)
         forgetCopies(QStringLiteral("l'organisation a été importée"));
     reload();
@@ -305,13 +305,13 @@ QList<int> SessionsPage::chooseSubjects(SubjectChoiceDialog::Mode mode)
     if (!documentOpen())
         return {};
     QStringList names;
-    if (!shell::runCommand(this, [&names] {
+    if (!pages::runCommand(this, [&names] {
             for (const TXMLSUJETType subject : root().SUJET())
                 names << subject.NOM();
         }))
         return {};
     SubjectChoiceDialog dialog(mode, names, this);
-    if (shell::execFadingIn(&dialog) != QDialog::Accepted)
+    if (pages::execFadingIn(&dialog) != QDialog::Accepted)
         return {};
     return dialog.checkedRows();
 }
@@ -323,7 +323,7 @@ void SessionsPage::applyToSubjects()
         return;
     // The "Sujets" page shows the subjects' sessions again when it comes to
     // the front.
-    shell::runCommand(this, [&subjects] { applyOrganisationToSubjects(root(), subjects); });
+    pages::runCommand(this, [&subjects] { applyOrganisationToSubjects(root(), subjects); });
 }
 
 void SessionsPage::importFromSubject()
@@ -331,7 +331,7 @@ void SessionsPage::importFromSubject()
     const QList<int> subjects = chooseSubjects(SubjectChoiceDialog::Mode::ImportFromSubject);
     if (subjects.isEmpty())
         return;
-    shell::runCommand(this, [&subjects] { importOrganisationFromSubject(root(), subjects.first()); });
+    pages::runCommand(this, [&subjects] { importOrganisationFromSubject(root(), subjects.first()); });
     forgetCopies(QStringLiteral("l'organisation d'un sujet a été importée"));
     reload();
 }
@@ -348,7 +348,7 @@ void SessionsPage::openDistribution()
     m_distribution->present();
     // Beside the trials grid, so that the user sees what "Appliquer" did.
     if (!shown)
-        shell::placeBeside(m_distribution, m_trials);
+        pages::placeBeside(m_distribution, m_trials);
 }
 
 void SessionsPage::openStatistics()
@@ -376,7 +376,7 @@ void SessionsPage::applyToSelection(TrialField field, const QString &value)
         first = last = m_currentTrial;
     if (first < 0)
         return;
-    shell::runCommand(this, [&] {
+    pages::runCommand(this, [&] {
         applyToTrials(root().SESSION().Items(m_currentSession), first, last, field, value);
     });
     reload();
@@ -387,7 +387,7 @@ void SessionsPage::markSession(const QString &state)
 {
     if (!documentOpen() || m_currentSession < 0)
         return;
-    shell::runCommand(this, [&] { organisation::markSession(root().SESSION().Items(m_currentSession), state); });
+    pages::runCommand(this, [&] { organisation::markSession(root().SESSION().Items(m_currentSession), state); });
     reload();
 }
 
@@ -397,7 +397,7 @@ void SessionsPage::forgetCopies(const QString &reason)
         return;
     m_clipboard.clear();
     m_forgotten = reason;
-    Q_EMIT shell::ProgramEvents::instance().statusMessage(
+    Q_EMIT pages::ProgramEvents::instance().statusMessage(
         QStringLiteral("Copie oubliée : %1").arg(reason));
 }
 
@@ -414,7 +414,7 @@ void SessionsPage::pasteSession()
     if (!documentOpen())
         return;
     if (!m_clipboard.hasSession()) {
-        shell::inform(this, m_forgotten.isEmpty()
+        pages::inform(this, m_forgotten.isEmpty()
                                 ? QStringLiteral("Aucune session n'a été copiée : choisissez d'abord « Copier la Session ».")
                                 : QStringLiteral("La session copiée a été oubliée : %1. Copiez-la de nouveau.")
                                       .arg(m_forgotten));
@@ -424,7 +424,7 @@ void SessionsPage::pasteSession()
     QList<int> targets;
     for (int row = first; row >= 0 && row <= last; ++row)
         targets << row;
-    shell::runCommand(this, [&] { m_clipboard.pasteSession(root().SESSION(), targets); });
+    pages::runCommand(this, [&] { m_clipboard.pasteSession(root().SESSION(), targets); });
     reload();
 }
 
@@ -442,14 +442,14 @@ void SessionsPage::pasteTrials()
     if (!documentOpen() || m_currentSession < 0 || m_currentTrial < 0)
         return;
     if (!m_clipboard.hasTrials()) {
-        shell::inform(this, m_forgotten.isEmpty()
+        pages::inform(this, m_forgotten.isEmpty()
                                 ? QStringLiteral("Aucun essai n'a été copié : choisissez d'abord « Copier les Essais "
                                                  "sélectionnées ».")
                                 : QStringLiteral("Les essais copiés ont été oubliés : %1. Copiez-les de nouveau.")
                                       .arg(m_forgotten));
         return;
     }
-    shell::runCommand(this, [&] { m_clipboard.pasteTrials(root().SESSION(), m_currentSession, m_currentTrial); });
+    pages::runCommand(this, [&] { m_clipboard.pasteTrials(root().SESSION(), m_currentSession, m_currentTrial); });
     refreshKeepingSelection();
 }
 
@@ -484,7 +484,7 @@ QMenu *SessionsPage::trialsMenu()
 
     QMenu *trialTypes = m_trialsMenu->addMenu(QStringLiteral("Appliquer la Séquence Type ..."));
     if (documentOpen()) {
-        shell::runCommand(this, [this, trialTypes] {
+        pages::runCommand(this, [this, trialTypes] {
             for (const TXMLSTType trialType : root().ST()) {
                 const QString name = trialType.NOM();
                 trialTypes->addAction(menuCaption(name), this, [this, name] {

@@ -1,10 +1,10 @@
 #include "organisation/ui/StatisticsDialog.h"
 
 #include "organisation/Distribution.h"
-#include "shell/ui/CommandGuard.h"
 #include "organisation/ui/OrganisationGrid.h"
+#include "pages/CommandGuard.h"
+#include "pages/FadeIn.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/FadeIn.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -57,7 +57,7 @@ void StatisticsDialog::present()
 {
     recompute();
     if (!isVisible())
-        shell::ShowAlphaBlending(this);
+        pages::ShowAlphaBlending(this);
     show();
     raise();
     activateWindow();
@@ -66,7 +66,7 @@ void StatisticsDialog::present()
 void StatisticsDialog::recompute()
 {
     m_table->clearRows();
-    shell::runCommand(this, [this] {
+    pages::runCommand(this, [this] {
         const document::ProtocolDocument &protocol = shell::currentDocument();
         if (!protocol.isOpen())
             return;

@@ -2,16 +2,16 @@
 
 #include "organisation/ParameterFile.h"
 #include "organisation/ui/AttributeEditor.h"
-#include "shell/ui/CommandGuard.h"
-#include "shell/ui/RowKeys.h"
 #include "organisation/ui/OrganisationGrid.h"
 #include "organisation/ui/SubjectDialog.h"
+#include "pages/CommandGuard.h"
+#include "pages/FadeIn.h"
+#include "pages/ProgramEvents.h"
+#include "pages/RowKeys.h"
+#include "pages/UserPrompts.h"
 #include "platform/Paths.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/FadeIn.h"
-#include "shell/ui/ProgramEvents.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -45,7 +45,7 @@ TXMLROOTType root()
 // The inspection view lists the subjects and their data directories.
 void notifyInspection()
 {
-    Q_EMIT shell::ProgramEvents::instance().reloadRequested(shell::PageId::Inspection);
+    Q_EMIT pages::ProgramEvents::instance().reloadRequested(pages::PageId::Inspection);
 }
 
 } // namespace
@@ -93,12 +93,12 @@ SubjectsPage::SubjectsPage(QWidget *parent)
             selectSubject(row);
     });
     connect(m_list, &QListWidget::itemDoubleClicked, this, &SubjectsPage::renameSubject);
-    shell::bindRowKeys(m_list, [this] { renameSubject(); }, [this] { deleteSubject(); });
+    pages::bindRowKeys(m_list, [this] { renameSubject(); }, [this] { deleteSubject(); });
     connect(m_attributes, &AttributeEditor::editingStarted, this, [] {
-        Q_EMIT shell::ProgramEvents::instance().mainCommandsEnabled(false);
+        Q_EMIT pages::ProgramEvents::instance().mainCommandsEnabled(false);
     });
     connect(m_attributes, &AttributeEditor::editingFinished, this, [this] {
-        Q_EMIT shell::ProgramEvents::instance().mainCommandsEnabled(true);
+        Q_EMIT pages::ProgramEvents::instance().mainCommandsEnabled(true);
         commitAttributes();
     });
 }
@@ -146,7 +146,7 @@ void SubjectsPage::fillList()
     m_list->clear();
     if (!documentOpen())
         return;
-    shell::runCommand(this, [this] {
+    pages::runCommand(this, [this] {
         for (const TXMLSUJETType subject : root().SUJET())
             m_list->addItem(subject.NOM());
     });
@@ -172,7 +172,7 @@ void SubjectsPage::showSubject()
     hideParameters();
     if (!documentOpen() || m_currentSubject < 0)
         return;
-    shell::runCommand(this, [this] {
+    pages::runCommand(this, [this] {
         const TXMLROOTType documentRoot = root();
         const TXMLSUJETType subject = documentRoot.SUJET().Items(m_currentSubject);
         m_attributes->setRows(subjectAttributes(subject));
@@ -187,7 +187,7 @@ void SubjectsPage::showSubject()
                                                                     : QString();
         const ParameterTable table = loadParameterTable(documentRoot, path);
         for (const QString &message : table.messages)
-            shell::warn(this, message);
+            pages::warn(this, message);
         if (!table.visible)
             return;
         m_parameters->setHeadings(QStringList{QString()} + table.header);
@@ -205,9 +205,9 @@ void SubjectsPage::addSubject()
         return;
     SubjectDialog dialog(this);
     dialog.setName(proposedSubjectName(root()));
-    if (shell::execFadingIn(&dialog) != QDialog::Accepted)
+    if (pages::execFadingIn(&dialog) != QDialog::Accepted)
         return;
-    if (shell::runCommand(this, [this, &dialog] { organisation::addSubject(root(), dialog.name(), places()); }))
+    if (pages::runCommand(this, [this, &dialog] { organisation::addSubject(root(), dialog.name(), places()); }))
         notifyInspection();
     // The subject shown stays as it is: showing it again would repeat the
     // messages about its parameter file.
@@ -219,18 +219,18 @@ void SubjectsPage::renameSubject()
     if (!documentOpen() || m_currentSubject < 0)
         return;
     SubjectDialog dialog(this);
-    if (!shell::runCommand(this, [this, &dialog] {
+    if (!pages::runCommand(this, [this, &dialog] {
             dialog.setName(root().SUJET().Items(m_currentSubject).NOM());
         }))
         return;
-    if (shell::execFadingIn(&dialog) != QDialog::Accepted)
+    if (pages::execFadingIn(&dialog) != QDialog::Accepted)
         return;
     QStringList messages;
-    const bool renamed = shell::runCommand(this, [&] {
+    const bool renamed = pages::runCommand(this, [&] {
         messages = organisation::renameSubject(root(), m_currentSubject, dialog.name(), places());
     });
     for (const QString &message : messages)
-        shell::warn(this, message);
+        pages::warn(this, message);
     if (renamed)
         notifyInspection();
     reload();
@@ -241,15 +241,15 @@ void SubjectsPage::deleteSubject()
     if (!documentOpen() || m_currentSubject < 0)
         return;
     DeleteOutcome outcome;
-    shell::runCommand(this, [this, &outcome] {
+    pages::runCommand(this, [this, &outcome] {
         outcome = organisation::deleteSubject(
             root(), m_currentSubject, shell::programConfiguration().RepManips,
             [this](const QString &question) {
-                return shell::prompts().confirm(this, question, shell::MessageKind::Warning);
+                return pages::prompts().confirm(this, question, pages::MessageKind::Warning);
             });
     });
     for (const QString &message : outcome.messages)
-        shell::warn(this, message);
+        pages::warn(this, message);
     if (!outcome.deleted)
         return;
     m_currentSubject = -1;
@@ -264,7 +264,7 @@ void SubjectsPage::commitAttributes()
         m_attributes->clearRows();
         return;
     }
-    shell::runCommand(this, [this] {
+    pages::runCommand(this, [this] {
         TXMLSUJETType subject = root().SUJET().Items(m_currentSubject);
         setSubjectAttributes(subject, m_attributes->rows());
         m_attributes->setRows(subjectAttributes(subject));

@@ -1,6 +1,6 @@
 #include "shell/ui/HelpView.h"
 
-#include "shell/ui/HelpPages.h"
+#include "pages/HelpPages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +29,7 @@ HelpView::HelpView(QWidget *parent)
     connect(previous, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
     connect(next, &QToolButton::clicked, m_browser, &QTextBrowser::forward);
     connect(refresh, &QToolButton::clicked, m_browser, &QTextBrowser::reload);
-    connect(contents, &QToolButton::clicked, this, [this] { showPage(HelpIndex); });
+    connect(contents, &QToolButton::clicked, this, [this] { showPage(pages::HelpIndex); });
     connect(m_browser, &QTextBrowser::backwardAvailable, previous, &QToolButton::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, next, &QToolButton::setEnabled);
 
@@ -53,7 +53,7 @@ QToolButton *HelpView::addButton(const QString &text, const QString &toolTip)
 
 void HelpView::showPage(int page)
 {
-    showFile(helpFilePath(page));
+    showFile(pages::helpFilePath(page));
 }
 
 void HelpView::showFile(const QString &path)

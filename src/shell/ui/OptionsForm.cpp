@@ -1,13 +1,13 @@
 #include "shell/ui/OptionsForm.h"
 
+#include "pages/HelpPages.h"
+#include "pages/UserPrompts.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "shell/Configuration.h"
 #include "shell/ui/HelpForm.h"
-#include "shell/ui/HelpPages.h"
 #include "shell/ui/HelpView.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,13 +72,13 @@ TOptionsForm::TOptionsForm(QWidget *parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     // The dialog is modal: its help opens in a window of its own, over it.
-    QToolButton *help = makeHelpButton(this);
+    QToolButton *help = pages::makeHelpButton(this);
     connect(help, &QToolButton::clicked, this, [this] {
         if (!m_help) {
             m_help = new THelpForm(this);
             m_help->setObjectName(QStringLiteral("OptionsHelpForm"));
         }
-        m_help->view()->showPage(HelpConfiguration);
+        m_help->view()->showPage(pages::HelpConfiguration);
         m_help->show();
         m_help->raise();
     });
@@ -285,7 +285,7 @@ bool TOptionsForm::copyControlsToConfiguration()
     copyText(m_levelRecupGene, c.LevelRecupGene);
     const std::optional<int> linkAddress = platform::parseInt(m_linkAddress->text());
     if (!linkAddress) {
-        showError(this, platform::notAnIntegerMessage(m_linkAddress->text()));
+        pages::showError(this, platform::notAnIntegerMessage(m_linkAddress->text()));
         return false;
     }
     c.LinkAddress = *linkAddress;
@@ -311,7 +311,7 @@ bool TOptionsForm::apply()
     try {
         saveOptions(programConfiguration());
     } catch (const tavilo::Error &error) {
-        showError(this, error.message());
+        pages::showError(this, error.message());
         return false;
     }
     m_apply->setEnabled(false);
@@ -320,7 +320,7 @@ bool TOptionsForm::apply()
 
 void TOptionsForm::chooseDirectory(QLineEdit *field)
 {
-    const QString chosen = prompts().directory(this, QStringLiteral("Selectionnez un repertoire ..."), field->text());
+    const QString chosen = pages::prompts().directory(this, QStringLiteral("Selectionnez un repertoire ..."), field->text());
     if (chosen.isEmpty())
         return;
     field->setText(platform::withTrailingSeparator(QDir::toNativeSeparators(chosen)));

@@ -1,13 +1,13 @@
 #include "shell/ui/PageArea.h"
 
+#include "pages/DescriptionHooks.h"
+#include "pages/DocumentPage.h"
+#include "pages/HelpPages.h"
+#include "pages/TrialTypeChecklist.h"
 #include "platform/Error.h"
-#include "shell/ui/DescriptionHooks.h"
-#include "shell/ui/DocumentPage.h"
-#include "shell/ui/HelpPages.h"
 #include "shell/ui/ProgramPages.h"
 #include "shell/ui/SummaryPage.h"
 #include "shell/ui/TabSetBar.h"
-#include "shell/ui/TrialTypeChecklist.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -55,26 +55,26 @@ PageArea::PageArea(const PageFactories &factories, QWidget *parent)
     m_pageControl->setObjectName(QStringLiteral("PageControl1"));
     m_tabSet->setObjectName(QStringLiteral("TabSet1"));
 
-    m_frames.append({PageId::Summary, m_summary, m_summary});
+    m_frames.append({pages::PageId::Summary, m_summary, m_summary});
     m_pageControl->addTab(m_summary, QStringLiteral("Informations (F1)"));
     m_pageControl->addTab(buildProtocolPage(factories), QStringLiteral("Protocole"));
-    const auto addPage = [this](PageId id, const PageFactories::Factory &factory, const char *objectName,
+    const auto addPage = [this](pages::PageId id, const PageFactories::Factory &factory, const char *objectName,
                                 const QString &caption) {
         m_pageControl->addTab(scrolling(addFrame(id, factory, nullptr, objectName), m_pageControl), caption);
     };
-    addPage(PageId::Simulation, factories.simulation, "SimulFrame", QStringLiteral("Simulation (F5)"));
-    addPage(PageId::ExecutionOptions, factories.executionOptions, "OptionsExecFrame",
+    addPage(pages::PageId::Simulation, factories.simulation, "SimulFrame", QStringLiteral("Simulation (F5)"));
+    addPage(pages::PageId::ExecutionOptions, factories.executionOptions, "OptionsExecFrame",
             QStringLiteral("Options d'execution (F6)"));
-    addPage(PageId::Execution, factories.execution, "ExecFrame", QStringLiteral("Exécution (F7)"));
-    addPage(PageId::Inspection, factories.inspection, "InspectFrame", QStringLiteral("Inspection des données (F8)"));
+    addPage(pages::PageId::Execution, factories.execution, "ExecFrame", QStringLiteral("Exécution (F7)"));
+    addPage(pages::PageId::Inspection, factories.inspection, "InspectFrame", QStringLiteral("Inspection des données (F8)"));
 
     // The help of the page on screen, whichever it is, from beside its tab.
-    QToolButton *help = makeHelpButton(m_pageControl);
+    QToolButton *help = pages::makeHelpButton(m_pageControl);
     help->setObjectName(QStringLiteral("PageHelpButton"));
     help->setToolTip(QStringLiteral("Aide de cette page"));
     m_pageControl->setCornerWidget(help, Qt::TopRightCorner);
     connect(help, &QToolButton::clicked, this,
-            [this] { Q_EMIT ProgramEvents::instance().helpPageRequested(helpPageFor(shownPage())); });
+            [this] { Q_EMIT pages::ProgramEvents::instance().helpPageRequested(pages::helpPageFor(shownPage())); });
 
     m_closedHint->setText(QStringLiteral("Aucun protocole ouvert.\n"
                                          "« Nouveau » (Ctrl+N) en crée un, « Ouvrir ... » (Ctrl+O) "
@@ -96,11 +96,11 @@ PageArea::PageArea(const PageFactories &factories, QWidget *parent)
     connect(m_tabSet, &TabSetBar::draggedOver, this, &PageArea::tabSetDraggedOver);
 }
 
-QWidget *PageArea::addFrame(PageId id, const std::function<QWidget *(QWidget *)> &factory,
+QWidget *PageArea::addFrame(pages::PageId id, const std::function<QWidget *(QWidget *)> &factory,
                             QWidget *parent, const char *objectName)
 {
     QWidget *widget = factory(parent);
-    auto *page = dynamic_cast<DocumentPage *>(widget);
+    auto *page = dynamic_cast<pages::DocumentPage *>(widget);
     if (!page)
         throw Error(QStringLiteral("La page %1 n'implémente pas DocumentPage").arg(QLatin1String(objectName)));
     if (widget->objectName().isEmpty())
@@ -127,16 +127,16 @@ QWidget *PageArea::buildProtocolPage(const PageFactories &factories)
     QWidget *hardware = subPage(kHardwareColour);
     auto *splitter = new QSplitter(Qt::Vertical, hardware);
     splitter->setObjectName(QStringLiteral("Splitter1"));
-    splitter->addWidget(addFrame(PageId::Hardware, factories.generalParameters, splitter, "ParamGeneFrame"));
-    splitter->addWidget(addFrame(PageId::Hardware, factories.hardware, splitter, "ConfigHardFrame"));
+    splitter->addWidget(addFrame(pages::PageId::Hardware, factories.generalParameters, splitter, "ParamGeneFrame"));
+    splitter->addWidget(addFrame(pages::PageId::Hardware, factories.hardware, splitter, "ConfigHardFrame"));
     splitter->setStretchFactor(1, 1);
     hardware->layout()->addWidget(splitter);
 
     QWidget *description = subPage(kDescriptionColour);
-    description->layout()->addWidget(addFrame(PageId::Description, factories.description, description,
+    description->layout()->addWidget(addFrame(pages::PageId::Description, factories.description, description,
                                               "DescriptFrame"));
     QWidget *organisation = subPage(kOrganisationColour);
-    organisation->layout()->addWidget(addFrame(PageId::Organisation, factories.organisation,
+    organisation->layout()->addWidget(addFrame(pages::PageId::Organisation, factories.organisation,
                                                organisation, "OrgaFrame"));
 
     m_tabSet->addTab(QStringLiteral("Paramètres généraux && Configuration hardware (F2)"));
@@ -184,50 +184,50 @@ void PageArea::showTab(int tab)
     m_protocolStack->setCurrentIndex(tab);
 }
 
-PageId PageArea::shownPage() const
+pages::PageId PageArea::shownPage() const
 {
     switch (currentPage()) {
     case ProtocolPage:
-        return currentTab() == DescriptionTab    ? PageId::Description
-               : currentTab() == OrganisationTab ? PageId::Organisation
-                                                 : PageId::Hardware;
+        return currentTab() == DescriptionTab    ? pages::PageId::Description
+               : currentTab() == OrganisationTab ? pages::PageId::Organisation
+                                                 : pages::PageId::Hardware;
     case SimulationPage:
-        return PageId::Simulation;
+        return pages::PageId::Simulation;
     case ExecutionOptionsPage:
-        return PageId::ExecutionOptions;
+        return pages::PageId::ExecutionOptions;
     case ExecutionPage:
-        return PageId::Execution;
+        return pages::PageId::Execution;
     case InspectionPage:
-        return PageId::Inspection;
+        return pages::PageId::Inspection;
     default:
-        return PageId::Summary;
+        return pages::PageId::Summary;
     }
 }
 
-QList<DocumentPage *> PageArea::pagesOf(PageId id) const
+QList<pages::DocumentPage *> PageArea::pagesOf(pages::PageId id) const
 {
-    QList<DocumentPage *> pages;
+    QList<pages::DocumentPage *> found;
     for (const PageFrame &frame : m_frames) {
         if (frame.id == id)
-            pages << frame.page;
+            found << frame.page;
     }
-    return pages;
+    return found;
 }
 
-DescriptionHooks *PageArea::descriptionHooks() const
+pages::DescriptionHooks *PageArea::descriptionHooks() const
 {
     for (const PageFrame &frame : m_frames) {
-        if (frame.id == PageId::Description)
-            return dynamic_cast<DescriptionHooks *>(frame.widget);
+        if (frame.id == pages::PageId::Description)
+            return dynamic_cast<pages::DescriptionHooks *>(frame.widget);
     }
     return nullptr;
 }
 
-TrialTypeChecklist *PageArea::trialTypeChecklist() const
+pages::TrialTypeChecklist *PageArea::trialTypeChecklist() const
 {
     for (const PageFrame &frame : m_frames) {
-        if (frame.id == PageId::Execution)
-            return dynamic_cast<TrialTypeChecklist *>(frame.widget);
+        if (frame.id == pages::PageId::Execution)
+            return dynamic_cast<pages::TrialTypeChecklist *>(frame.widget);
     }
     return nullptr;
 }

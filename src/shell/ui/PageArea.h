@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/ProgramEvents.h"
+#include "pages/ProgramEvents.h"
 
 #include <QList>
 #include <QWidget>
@@ -12,21 +12,24 @@ class QSplitter;
 class QStackedWidget;
 class QTabWidget;
 
-namespace tavilo::shell {
-
+namespace tavilo::pages {
 class DescriptionHooks;
 class DocumentPage;
+class TrialTypeChecklist;
+} // namespace tavilo::pages
+
+namespace tavilo::shell {
+
 struct PageFactories;
 class SummaryPage;
 class TabSetBar;
-class TrialTypeChecklist;
 
 // One frame hosted by the main window and the page it belongs to.
 struct PageFrame
 {
-    PageId id;
+    pages::PageId id;
     QWidget *widget;
-    DocumentPage *page;
+    pages::DocumentPage *page;
 };
 
 // The pages of the main window: `PageControl1` with its six pages, and on
@@ -56,12 +59,12 @@ public:
 
     // The page whose frames are on screen (Hardware, Description or
     // Organisation for "Protocole").
-    PageId shownPage() const;
+    pages::PageId shownPage() const;
 
     const QList<PageFrame> &frames() const { return m_frames; }
-    QList<DocumentPage *> pagesOf(PageId id) const;
-    DescriptionHooks *descriptionHooks() const;
-    TrialTypeChecklist *trialTypeChecklist() const;
+    QList<pages::DocumentPage *> pagesOf(pages::PageId id) const;
+    pages::DescriptionHooks *descriptionHooks() const;
+    pages::TrialTypeChecklist *trialTypeChecklist() const;
 
 Q_SIGNALS:
     // The user selected a page of PageControl1, or a tab of TabSet1 (its
@@ -71,7 +74,7 @@ Q_SIGNALS:
     void tabSetDraggedOver();
 
 private:
-    QWidget *addFrame(PageId id, const std::function<QWidget *(QWidget *)> &factory, QWidget *parent,
+    QWidget *addFrame(pages::PageId id, const std::function<QWidget *(QWidget *)> &factory, QWidget *parent,
                       const char *objectName);
     QWidget *buildProtocolPage(const PageFactories &factories);
     QWidget *subPage(const QColor &colour);

@@ -16,11 +16,11 @@ struct PageFactories
 
     Factory generalParameters; // ParamGeneFrame, top of the first "Protocole" tab
     Factory hardware;          // ConfigHardFrame, under it behind a splitter
-    Factory description;       // DescriptFrame, second tab (may implement DescriptionHooks)
+    Factory description;       // DescriptFrame, second tab (may implement pages::DescriptionHooks)
     Factory organisation;      // OrgaFrame, third tab
     Factory simulation;        // SimulFrame, "Simulation (F5)"
     Factory executionOptions;  // OptionsExecFrame, "Options d'execution (F6)"
-    Factory execution;         // ExecFrame, "Exécution (F7)" (implements TrialTypeChecklist)
+    Factory execution;         // ExecFrame, "Exécution (F7)" (implements pages::TrialTypeChecklist)
     Factory inspection;        // InspectFrame, "Inspection des données (F8)"
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/DocumentPage.h"
+#include "pages/DocumentPage.h"
 
 #include <QWidget>
 
@@ -10,7 +10,7 @@ namespace tavilo::shell {
 
 // "Informations (F1)": the open document rendered through its summary
 // stylesheet, with printing and print preview.
-class SummaryPage : public QWidget, public DocumentPage
+class SummaryPage : public QWidget, public pages::DocumentPage
 {
     Q_OBJECT
 

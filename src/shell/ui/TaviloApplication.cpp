@@ -1,6 +1,6 @@
 #include "shell/ui/TaviloApplication.h"
 
-#include "shell/ui/CommandGuard.h"
+#include "pages/CommandGuard.h"
 #include "shell/ui/QtTranslations.h"
 
 namespace tavilo::shell {
@@ -16,7 +16,7 @@ TaviloApplication::TaviloApplication(int &argc, char **argv)
 bool TaviloApplication::notify(QObject *receiver, QEvent *event)
 {
     bool handled = false;
-    runCommand(activeWindow(), [&] { handled = QApplication::notify(receiver, event); });
+    pages::runCommand(activeWindow(), [&] { handled = QApplication::notify(receiver, event); });
     return handled;
 }
 

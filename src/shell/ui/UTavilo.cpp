@@ -1,6 +1,12 @@
 #include "shell/ui/UTavilo.h"
 
 #include "calibration/ui/CalibMonitorForm.h"
+#include "pages/CommandGuard.h"
+#include "pages/DescriptionHooks.h"
+#include "pages/DocumentPage.h"
+#include "pages/HelpPages.h"
+#include "pages/TrialTypeChecklist.h"
+#include "pages/UserPrompts.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -8,18 +14,12 @@
 #include "shell/CurrentDocument.h"
 #include "shell/SummaryStylesheet.h"
 #include "shell/ui/AboutBox.h"
-#include "shell/ui/CommandGuard.h"
-#include "shell/ui/DescriptionHooks.h"
-#include "shell/ui/DocumentPage.h"
 #include "shell/ui/HelpForm.h"
 #include "shell/ui/HelpFrame.h"
-#include "shell/ui/HelpPages.h"
 #include "shell/ui/HelpView.h"
 #include "shell/ui/OptionsForm.h"
 #include "shell/ui/PageArea.h"
 #include "shell/ui/SummaryPage.h"
-#include "shell/ui/TrialTypeChecklist.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -105,7 +105,7 @@ TTaviForm::TTaviForm(const PageFactories &pages, QWidget *parent)
     connect(m_pages, &PageArea::tabSetDraggedOver, this, [this] { scrollDescription(1); });
     connect(m_helpFrame, &THelpFrame::detachRequested, this, [this](const QUrl &page) {
         if (page.isEmpty())
-            m_helpForm->view()->showPage(HelpIndex);
+            m_helpForm->view()->showPage(pages::HelpIndex);
         else
             m_helpForm->view()->browser()->setSource(page);
         m_helpForm->show();
@@ -127,7 +127,7 @@ TTaviForm::~TTaviForm() = default;
 
 bool TTaviForm::command(const std::function<void()> &body)
 {
-    return runCommand(this, body);
+    return pages::runCommand(this, body);
 }
 
 void TTaviForm::connectCommands()
@@ -169,29 +169,29 @@ void TTaviForm::connectCommands()
 
     connect(c.CalibMonitorAction, &QAction::triggered, this, [this] { calibration::openCalibrationMonitor(this); });
     connect(c.OptConfAction, &QAction::triggered, this, [this] { m_options->exec(); });
-    connect(c.AideAction, &QAction::triggered, this, [this] { showHelpPage(HelpIndex); });
+    connect(c.AideAction, &QAction::triggered, this, [this] { showHelpPage(pages::HelpIndex); });
     connect(c.AProposAction, &QAction::triggered, this, [this] { m_about->exec(); });
 }
 
 void TTaviForm::connectProgramEvents()
 {
-    ProgramEvents &events = ProgramEvents::instance();
-    connect(&events, &ProgramEvents::statusMessage, this, &TTaviForm::showStatus);
-    connect(&events, &ProgramEvents::commandSucceeded, this, [this] {
+    pages::ProgramEvents &events = pages::ProgramEvents::instance();
+    connect(&events, &pages::ProgramEvents::statusMessage, this, &TTaviForm::showStatus);
+    connect(&events, &pages::ProgramEvents::commandSucceeded, this, [this] {
         if (m_statusIsFailure && statusBar()->currentMessage() == m_failureStatus)
             showStatus(QString());
     });
-    connect(&events, &ProgramEvents::reloadRequested, this, [this](PageId id) {
+    connect(&events, &pages::ProgramEvents::reloadRequested, this, [this](pages::PageId id) {
         if (m_open)
             loadPages({id});
     });
-    connect(&events, &ProgramEvents::mainCommandsEnabled, this, [this](bool enabled) {
+    connect(&events, &pages::ProgramEvents::mainCommandsEnabled, this, [this](bool enabled) {
         m_commandsSuspended = !enabled;
         menuBar()->setEnabled(enabled);
         m_commands.toolBar->setEnabled(enabled);
         updateCommandStates();
     });
-    connect(&events, &ProgramEvents::helpPageRequested, this, &TTaviForm::showHelpPage);
+    connect(&events, &pages::ProgramEvents::helpPageRequested, this, &TTaviForm::showHelpPage);
 }
 
 // ---------------------------------------------------------------- start
@@ -209,7 +209,7 @@ void TTaviForm::readCommandLine(const QStringList &arguments)
             goToPage(PageArea::ExecutionPage);
             if (mode == QLatin1String("TEST") && arguments.size() > 2) {
                 const int position = platform::toInt(arguments[2]);
-                if (TrialTypeChecklist *checklist = m_pages->trialTypeChecklist())
+                if (pages::TrialTypeChecklist *checklist = m_pages->trialTypeChecklist())
                     checklist->checkTrialType(position);
             }
         } else if (arguments.size() == 1 && QFileInfo(path).isFile()) {
@@ -230,11 +230,11 @@ void TTaviForm::showWithPlacement()
         show();
     // The program starts on its defaults; the user is told why, once.
     if (!c.loadError.isEmpty()) {
-        warn(this, QStringLiteral("Le fichier de configuration n'a pas pu être lu : les valeurs par défaut "
+        pages::warn(this, QStringLiteral("Le fichier de configuration n'a pas pu être lu : les valeurs par défaut "
                                   "sont utilisées et le fichier n'est pas modifié.\n\n")
                        + c.loadError);
     } else if (!c.loadWarning.isEmpty()) {
-        warn(this, c.loadWarning);
+        pages::warn(this, c.loadWarning);
     }
 }
 
@@ -278,7 +278,7 @@ void TTaviForm::openWithDialog()
 {
     if (m_open)
         return;
-    const QString path = prompts().openFile(this, QStringLiteral("Ouvrir"), experimentsDirectory(), kFilter);
+    const QString path = pages::prompts().openFile(this, QStringLiteral("Ouvrir"), experimentsDirectory(), kFilter);
     if (!path.isEmpty())
         openByPath(path);
 }
@@ -290,7 +290,7 @@ void TTaviForm::openRecentFile(int slot)
     if (path.isEmpty())
         return;
     if (!QFileInfo(path).isFile()) {
-        inform(this, QStringLiteral("Le fichier \"%1\" n'existe pas !").arg(path));
+        pages::inform(this, QStringLiteral("Le fichier \"%1\" n'existe pas !").arg(path));
         return;
     }
     // Replacing a modified document saves it first, as "Fermer" does, rather
@@ -323,12 +323,12 @@ bool TTaviForm::saveDocumentAs()
 {
     if (!m_open)
         return false;
-    QString path = prompts().saveFile(this, QStringLiteral("Enregistrer sous"), experimentsDirectory(), kSaveFilter,
+    QString path = pages::prompts().saveFile(this, QStringLiteral("Enregistrer sous"), experimentsDirectory(), kSaveFilter,
                                       QStringLiteral("tvl"));
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).fileName().isEmpty() || QFileInfo(path).isDir()) {
-        warn(this, QStringLiteral("Donnez un nom au fichier du protocole."));
+        pages::warn(this, QStringLiteral("Donnez un nom au fichier du protocole."));
         return false;
     }
     if (QFileInfo(path).suffix().isEmpty())
@@ -341,7 +341,7 @@ bool TTaviForm::saveDocumentAs()
     }
     programConfiguration().RepManips = platform::directoryOf(path);
     setDocumentTitle(path);
-    loadPages({PageId::Description, PageId::Simulation, PageId::ExecutionOptions});
+    loadPages({pages::PageId::Description, pages::PageId::Simulation, pages::PageId::ExecutionOptions});
     rememberRecentFile(path);
     m_pages->summary()->refresh();
     updateCommandStates();
@@ -369,8 +369,8 @@ void TTaviForm::closeEvent(QCloseEvent *event)
         command([&] { frame.page->programClosing(); });
 
     if (m_open && currentDocument().isModified()
-        && prompts().confirm(this, QStringLiteral("Souhaitez-vous enregistrer avant de quitter ?"),
-                             MessageKind::Information)) {
+        && pages::prompts().confirm(this, QStringLiteral("Souhaitez-vous enregistrer avant de quitter ?"),
+                             pages::MessageKind::Information)) {
         // A save that failed or whose file name was cancelled keeps the
         // window open: closing now would lose the changes.
         bool saved = false;
@@ -471,7 +471,7 @@ void TTaviForm::refreshTick()
     }
 }
 
-void TTaviForm::loadPages(const QList<PageId> &ids)
+void TTaviForm::loadPages(const QList<pages::PageId> &ids)
 {
     QStringList errors;
     for (const PageFrame &frame : m_pages->frames()) {
@@ -487,13 +487,13 @@ void TTaviForm::loadPages(const QList<PageId> &ids)
         }
     }
     if (!errors.isEmpty())
-        showError(this, errors.join(u'\n'));
+        pages::showError(this, errors.join(u'\n'));
 }
 
 void TTaviForm::loadAllPages()
 {
-    loadPages({PageId::Summary, PageId::Hardware, PageId::Description, PageId::Organisation,
-               PageId::Simulation, PageId::ExecutionOptions, PageId::Execution, PageId::Inspection});
+    loadPages({pages::PageId::Summary, pages::PageId::Hardware, pages::PageId::Description, pages::PageId::Organisation,
+               pages::PageId::Simulation, pages::PageId::ExecutionOptions, pages::PageId::Execution, pages::PageId::Inspection});
 }
 
 void TTaviForm::clearAllPages()
@@ -504,7 +504,7 @@ void TTaviForm::clearAllPages()
 
 void TTaviForm::refreshShownPage()
 {
-    for (DocumentPage *page : m_pages->pagesOf(m_pages->shownPage()))
+    for (pages::DocumentPage *page : m_pages->pagesOf(m_pages->shownPage()))
         page->refreshOnShow();
 }
 
@@ -516,7 +516,7 @@ void TTaviForm::goToPage(int page, int tab)
     if (tab >= 0 && tab != m_pages->currentTab()) {
         m_pages->showTab(tab);
         if (tab == PageArea::DescriptionTab)
-            if (DescriptionHooks *hooks = m_pages->descriptionHooks())
+            if (pages::DescriptionHooks *hooks = m_pages->descriptionHooks())
                 hooks->rebuildPopupMenus();
     }
     pageChanged();
@@ -525,7 +525,7 @@ void TTaviForm::goToPage(int page, int tab)
 void TTaviForm::tabSelected(int tab)
 {
     if (tab == PageArea::DescriptionTab)
-        if (DescriptionHooks *hooks = m_pages->descriptionHooks())
+        if (pages::DescriptionHooks *hooks = m_pages->descriptionHooks())
             hooks->rebuildPopupMenus();
     pageChanged();
 }
@@ -536,15 +536,15 @@ void TTaviForm::pageChanged()
     if (!m_open)
         return;
     // An open help panel or window follows the page being shown.
-    const int help = helpPageFor(m_pages->shownPage());
+    const int help = pages::helpPageFor(m_pages->shownPage());
     if (m_helpForm->isVisible())
         m_helpForm->view()->showPage(help);
     else if (!m_helpFrame->isHidden())
         m_helpFrame->view()->showPage(help);
     refreshShownPage();
-    if (m_pages->shownPage() != PageId::Description)
+    if (m_pages->shownPage() != pages::PageId::Description)
         return;
-    if (DescriptionHooks *hooks = m_pages->descriptionHooks()) {
+    if (pages::DescriptionHooks *hooks = m_pages->descriptionHooks()) {
         if (QMenu *tools = hooks->toolsMenu()) {
             m_toolsMenu = menuBar()->insertMenu(menuBar()->actions().value(1), tools);
         }
@@ -561,14 +561,14 @@ void TTaviForm::removeToolsMenu()
 
 void TTaviForm::scrollDescription(int pixels)
 {
-    if (m_open && m_pages->shownPage() == PageId::Description)
-        if (DescriptionHooks *hooks = m_pages->descriptionHooks())
+    if (m_open && m_pages->shownPage() == pages::PageId::Description)
+        if (pages::DescriptionHooks *hooks = m_pages->descriptionHooks())
             hooks->scrollFunctionArea(pixels);
 }
 
 bool TTaviForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::Wheel || !m_open || m_pages->shownPage() != PageId::Description
+    if (event->type() != QEvent::Wheel || !m_open || m_pages->shownPage() != pages::PageId::Description
         || !m_pages->descriptionHooks())
         return QMainWindow::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);
@@ -621,7 +621,7 @@ void TTaviForm::tellDone(const QString &text)
 
 void TTaviForm::showStatus(const QString &text)
 {
-    // A failure ("Erreur : ..." from shell::runCommand) is shown in red
+    // A failure ("Erreur : ..." from pages::runCommand) is shown in red
     // until the next command that succeeds, or the next message.
     m_statusIsFailure = text.startsWith(QLatin1String("Erreur"));
     m_failureStatus = m_statusIsFailure ? text : QString();

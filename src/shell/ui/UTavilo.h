@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/ui/DocumentCommands.h"
+#include "pages/DocumentCommands.h"
+#include "pages/ProgramEvents.h"
 #include "shell/ui/MainCommands.h"
-#include "shell/ui/ProgramEvents.h"
 #include "shell/ui/ProgramPages.h"
 
 #include <QMainWindow>
@@ -22,7 +22,7 @@ class TOptionsForm;
 // The main window. It owns the open document for as long as it is open,
 // hosts every page, and runs the document's lifecycle: new, open, save,
 // save as, close and quit, with the menus and pages following the state.
-class TTaviForm : public QMainWindow, public DocumentCommands
+class TTaviForm : public QMainWindow, public pages::DocumentCommands
 {
     Q_OBJECT
 
@@ -79,7 +79,7 @@ private:
 
     void enterOpenState();
     void enterClosedState();
-    void loadPages(const QList<PageId> &ids);
+    void loadPages(const QList<pages::PageId> &ids);
     void loadAllPages();
     void clearAllPages();
     void refreshShownPage();

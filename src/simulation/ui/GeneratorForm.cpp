@@ -1,11 +1,11 @@
 #include "simulation/ui/GeneratorForm.h"
 
 #include "charts/SignalChart.h"
+#include "pages/CommandGuard.h"
+#include "pages/FadeIn.h"
+#include "pages/PrintPreview.h"
+#include "pages/UserPrompts.h"
 #include "platform/Numbers.h"
-#include "shell/ui/CommandGuard.h"
-#include "shell/ui/FadeIn.h"
-#include "shell/ui/PrintPreview.h"
-#include "shell/ui/UserPrompts.h"
 #include "simulation/GeneratorClass.h"
 #include "simulation/ui/DecimalKeyFilter.h"
 #include "simulation/ui/GraphOptionsGroup.h"
@@ -145,7 +145,7 @@ void TGeneratorForm::showFor(TGenerator *generator)
     redraw();
     if (isVisible())
         hide();
-    shell::ShowAlphaBlending(this);
+    pages::ShowAlphaBlending(this);
     show();
     raise();
 }
@@ -183,10 +183,10 @@ void TGeneratorForm::applyDuration()
         return;
     const std::optional<double> typed = platform::parseReal(m_duration->text());
     if (!typed) {
-        shell::showError(this, platform::notARealMessage(m_duration->text()));
+        pages::showError(this, platform::notARealMessage(m_duration->text()));
         return;
     }
-    shell::runCommand(this, [&] { m_generator->setDuration(*typed); });
+    pages::runCommand(this, [&] { m_generator->setDuration(*typed); });
     m_shapeDialog->setTarget(m_generator); // the shapes are bounded by the new duration
     redraw();
 }
@@ -195,11 +195,11 @@ void TGeneratorForm::open()
 {
     if (!m_generator)
         return;
-    const QString path = shell::prompts().openFile(this, QStringLiteral("Ouvrir"), QString(),
+    const QString path = pages::prompts().openFile(this, QStringLiteral("Ouvrir"), QString(),
                                                    QStringLiteral("Fichier simulation|*.sim"));
     if (path.isEmpty())
         return;
-    shell::runCommand(this, [&] { m_generator->load(path); });
+    pages::runCommand(this, [&] { m_generator->load(path); });
     m_shapeDialog->setTarget(m_generator);
     showDuration();
     redraw();
@@ -214,7 +214,7 @@ void TGeneratorForm::save()
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    shell::runCommand(this, [&] { m_generator->save(); });
+    pages::runCommand(this, [&] { m_generator->save(); });
     QApplication::restoreOverrideCursor();
 }
 
@@ -222,27 +222,27 @@ void TGeneratorForm::saveAs()
 {
     if (!m_generator)
         return;
-    const QString path = shell::prompts().saveFile(this, QStringLiteral("Enregistrer sous ..."),
+    const QString path = pages::prompts().saveFile(this, QStringLiteral("Enregistrer sous ..."),
                                                    m_generator->fileName(), QStringLiteral("Fichier Simulation|*.sim"),
                                                    QStringLiteral("sim"));
     if (path.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    shell::runCommand(this, [&] { m_generator->saveAs(path); });
+    pages::runCommand(this, [&] { m_generator->saveAs(path); });
     QApplication::restoreOverrideCursor();
     redraw();
 }
 
 void TGeneratorForm::chooseBackground()
 {
-    const QColor chosen = shell::prompts().colour(this, QStringLiteral("Couleur de fond"), m_chart->background());
+    const QColor chosen = pages::prompts().colour(this, QStringLiteral("Couleur de fond"), m_chart->background());
     if (chosen.isValid())
         m_chart->setBackground(chosen);
 }
 
 void TGeneratorForm::print()
 {
-    shell::previewChartPrint(this, m_chart->size(), [this](QPainter &painter, const QRect &area) {
+    pages::previewChartPrint(this, m_chart->size(), [this](QPainter &painter, const QRect &area) {
         painter.drawImage(area, m_chart->render(area.size()));
     });
 }

@@ -1,9 +1,9 @@
 #include "simulation/ui/GrapheSimulFrame.h"
 
 #include "charts/SignalChart.h"
+#include "pages/UserPrompts.h"
 #include "platform/Error.h"
 #include "platform/SampleFile.h"
-#include "shell/ui/UserPrompts.h"
 
 #include <cmath>
 
@@ -117,7 +117,7 @@ std::optional<QPointF> TGrapheSimulFrame::pointNear(double x) const
 
 void TGrapheSimulFrame::save()
 {
-    const QString path = shell::prompts().saveFile(this, QStringLiteral("Enregistrer sous..."),
+    const QString path = pages::prompts().saveFile(this, QStringLiteral("Enregistrer sous..."),
                                                    plainName(caption()) + QStringLiteral(".sau"),
                                                    QStringLiteral("Fichier binaire (*.sau)|*.sau"),
                                                    QStringLiteral("sau"));
@@ -125,13 +125,13 @@ void TGrapheSimulFrame::save()
         return;
     const std::span<const float> window = m_points.window();
     if (window.empty()) {
-        shell::inform(this, QStringLiteral("Aucun point dans le canal..."));
+        pages::inform(this, QStringLiteral("Aucun point dans le canal..."));
         return;
     }
     try {
         platform::writeSampleFile(path, window);
     } catch (const Error &error) {
-        shell::showError(this, error.message());
+        pages::showError(this, error.message());
     }
 }
 

@@ -1,12 +1,12 @@
 #include "simulation/ui/SimulFrame.h"
 
+#include "pages/UserPrompts.h"
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 #include "shell/RandomGenerator.h"
-#include "shell/ui/UserPrompts.h"
 #include "simulation/ModelAccess.h"
 #include "simulation/SimulationHost.h"
 #include "simulation/SimulationSource.h"
@@ -535,7 +535,7 @@ void SimulFrame::terminated()
     setRunGlyph(false);
     Q_EMIT runnerChanged(nullptr);
     if (releaseFailed)
-        shell::showError(this, QStringLiteral("PBME liberation DLL"));
+        pages::showError(this, QStringLiteral("PBME liberation DLL"));
 }
 
 void SimulFrame::showProgress()
@@ -559,10 +559,10 @@ void SimulFrame::copyFinalValues()
 FaultDecision SimulFrame::reportFault(const SegmentFault &fault)
 {
     if (fault.recoverable)
-        return shell::prompts().abortOrRetry(this, fault.text()) ? FaultDecision::Abort : FaultDecision::Retry;
-    shell::prompts().message(this, fault.text(),
-                             fault.segment == Segment::Finish ? shell::MessageKind::Information
-                                                              : shell::MessageKind::Error);
+        return pages::prompts().abortOrRetry(this, fault.text()) ? FaultDecision::Abort : FaultDecision::Retry;
+    pages::prompts().message(this, fault.text(),
+                             fault.segment == Segment::Finish ? pages::MessageKind::Information
+                                                              : pages::MessageKind::Error);
     return FaultDecision::Abort;
 }
 
@@ -603,7 +603,7 @@ void SimulFrame::toggleSource()
     const QFileInfo source(selectedFiles().source);
     const QString path = platform::findFileIgnoringCase(source.path(), source.fileName());
     if (!documentOpen() || m_trialTypes->currentIndex() < 0 || !m_source->load(path)) {
-        shell::inform(this, NoSourceMessage);
+        pages::inform(this, NoSourceMessage);
         return;
     }
     m_source->show();

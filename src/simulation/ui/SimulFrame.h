@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/DocumentPage.h"
+#include "pages/DocumentPage.h"
 #include "simulation/SimulationBuild.h"
 #include "simulation/SimulationRunner.h"
 
@@ -37,7 +37,7 @@ class ValueGrid;
 // it. The inputs take the values confirmed in the value grid, or the signal
 // of their generator; the value grid shows the final values when the run
 // stops or pauses. Ticked channels are drawn as the run goes (SimulGraphs).
-class SimulFrame : public QWidget, public shell::DocumentPage
+class SimulFrame : public QWidget, public pages::DocumentPage
 {
     Q_OBJECT
 

@@ -1,7 +1,7 @@
 #include "simulation/ui/SimulGraph.h"
 
 #include "charts/SignalChart.h"
-#include "shell/ui/UserPrompts.h"
+#include "pages/UserPrompts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -144,7 +144,7 @@ void SimulGraph::applyOptions(const GraphOptions &options)
 
 void SimulGraph::chooseColour()
 {
-    const QColor chosen = shell::prompts().colour(this, QStringLiteral("Couleur ..."), m_colour);
+    const QColor chosen = pages::prompts().colour(this, QStringLiteral("Couleur ..."), m_colour);
     if (chosen.isValid())
         setColour(chosen);
 }

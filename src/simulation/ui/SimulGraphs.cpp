@@ -1,7 +1,7 @@
 #include "simulation/ui/SimulGraphs.h"
 
+#include "pages/UserPrompts.h"
 #include "platform/Numbers.h"
-#include "shell/ui/UserPrompts.h"
 #include "simulation/SimulationRunner.h"
 #include "simulation/ui/GrapheSimulFrame.h"
 #include "simulation/ui/GrapheTabSimulForm.h"
@@ -138,9 +138,9 @@ void SimulGraphs::setupGraph(TGrapheSimulFrame *graph)
 {
     const ChannelGraphPoints::SetupResult result = graph->setup(m_displayPeriod, m_windowWidth);
     if (result.bufferEmpty)
-        shell::warn(m_page, QStringLiteral("Attention taille Buffer Graphe nulle"));
+        pages::warn(m_page, QStringLiteral("Attention taille Buffer Graphe nulle"));
     if (result.windowEmpty)
-        shell::warn(m_page, QStringLiteral("Attention taille Buffer Visu nulle"));
+        pages::warn(m_page, QStringLiteral("Attention taille Buffer Visu nulle"));
 }
 
 void SimulGraphs::bringUpToDate()

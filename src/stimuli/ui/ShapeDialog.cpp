@@ -1,9 +1,9 @@
 #include "stimuli/ui/ShapeDialog.h"
 
+#include "pages/FadeIn.h"
+#include "pages/Placement.h"
+#include "pages/UserPrompts.h"
 #include "platform/Numbers.h"
-#include "shell/ui/FadeIn.h"
-#include "shell/ui/Placement.h"
-#include "shell/ui/UserPrompts.h"
 #include "stimuli/ShapeTarget.h"
 #include "stimuli/ui/NumericKeyFilter.h"
 
@@ -209,11 +209,11 @@ void TShapeDialog::showPage(Shape shape)
         return;
     m_pages->setCurrentIndex(int(std::find(std::begin(kAllShapes), std::end(kAllShapes), shape) - std::begin(kAllShapes)));
     if (!isVisible()) {
-        shell::ShowAlphaBlending(this);
+        pages::ShowAlphaBlending(this);
         show();
         // Placed once shown: only then has it the size of the page it shows.
         if (m_chart && m_chart->isVisible())
-            shell::placeBeside(this, m_chart);
+            pages::placeBeside(this, m_chart);
     }
     raise();
     activateWindow();
@@ -258,7 +258,7 @@ void TShapeDialog::runOnTarget(const std::function<void()> &work)
     // Samples written before a failure stay: the owner shows them too.
     emit targetChanged();
     if (!failure.isEmpty())
-        shell::showError(this, failure);
+        pages::showError(this, failure);
 }
 
 void TShapeDialog::apply()
@@ -276,7 +276,7 @@ void TShapeDialog::importText()
 {
     if (!m_target)
         return;
-    const QString path = shell::prompts().openFile(this, QStringLiteral("Importation à partir d'un fichier Texte"),
+    const QString path = pages::prompts().openFile(this, QStringLiteral("Importation à partir d'un fichier Texte"),
                                                    QString(), QStringLiteral("Fichier Texte|*.txt"));
     if (!path.isEmpty())
         runOnTarget([&] { m_target->importText(path); });
@@ -287,7 +287,7 @@ void TShapeDialog::importBinary()
     if (!m_target)
         return;
     const QString path =
-        shell::prompts().openFile(this, QStringLiteral("Importation à partir d'un fichier binaire (.sau)"), QString(),
+        pages::prompts().openFile(this, QStringLiteral("Importation à partir d'un fichier binaire (.sau)"), QString(),
                                   QStringLiteral("Fichier Binaire|*.sau"));
     if (!path.isEmpty())
         runOnTarget([&] { m_target->importBinary(path); });

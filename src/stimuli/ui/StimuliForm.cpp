@@ -1,10 +1,10 @@
 #include "stimuli/ui/StimuliForm.h"
 
+#include "pages/CommandGuard.h"
+#include "pages/PrintPreview.h"
+#include "pages/RowKeys.h"
+#include "pages/UserPrompts.h"
 #include "platform/Numbers.h"
-#include "shell/ui/CommandGuard.h"
-#include "shell/ui/PrintPreview.h"
-#include "shell/ui/RowKeys.h"
-#include "shell/ui/UserPrompts.h"
 #include "stimuli/ui/ChartOptionsGroup.h"
 #include "stimuli/ui/NumericKeyFilter.h"
 #include "stimuli/ui/ShapeDialog.h"
@@ -109,8 +109,8 @@ TStimuliForm::TStimuliForm(StimulusEditing editing, QWidget *parent)
             m_shapeDialog->showPage(*shape);
     };
     connect(m_used, &QListWidget::itemDoubleClicked, this, showShape);
-    shell::bindRowKeys(m_available, [this] { addChannel(); }, {});
-    shell::bindRowKeys(m_used, showShape, [this] { removeChannel(); });
+    pages::bindRowKeys(m_available, [this] { addChannel(); }, {});
+    pages::bindRowKeys(m_used, showShape, [this] { removeChannel(); });
     connect(m_shapeDialog, &TShapeDialog::targetChanged, m_chart, &TStimulusChart::refresh);
     m_shapeDialog->setChart(m_chart);
     selectionChanged();
@@ -150,7 +150,7 @@ void TStimuliForm::buildMenus()
 
 bool TStimuliForm::openSet()
 {
-    const bool opened = shell::runCommand(this, [this] {
+    const bool opened = pages::runCommand(this, [this] {
         if (!m_editing.fileMissing()) {
             WaitCursor wait;
             m_editing.open();
@@ -159,11 +159,11 @@ bool TStimuliForm::openSet()
         const QString file = m_editing.function().file;
         const QString question = QStringLiteral("Le fichier stimuli suivant n'existe pas : ") + file
                                  + QStringLiteral(" !") + QStringLiteral("Souhaitez-vous redéfinir le chemin d'accès vers ce fichier ?");
-        if (!shell::prompts().confirm(this, question, shell::MessageKind::Information)) {
+        if (!pages::prompts().confirm(this, question, pages::MessageKind::Information)) {
             m_editing.startWithoutFile(false);
             return;
         }
-        const QString found = shell::prompts().openFile(this, QStringLiteral("Recherche d'un fichier Stimuli"),
+        const QString found = pages::prompts().openFile(this, QStringLiteral("Recherche d'un fichier Stimuli"),
                                                         QFileInfo(m_editing.filePath()).absolutePath(), kFilter);
         if (found.isEmpty()) {
             m_editing.startWithoutFile(true);
@@ -247,7 +247,7 @@ void TStimuliForm::addChannel()
     if (!item)
         return;
     const QString name = item->text();
-    shell::runCommand(this, [&] { m_editing.addChannel(name); });
+    pages::runCommand(this, [&] { m_editing.addChannel(name); });
     fillLists();
     selectionChanged();
 }
@@ -268,7 +268,7 @@ void TStimuliForm::removeChannel()
 void TStimuliForm::applyDuration()
 {
     const QString text = m_duration->text();
-    shell::runCommand(this, [&] { m_editing.setDuration(platform::toReal(text)); });
+    pages::runCommand(this, [&] { m_editing.setDuration(platform::toReal(text)); });
     showDuration();
     m_chart->refresh();
     selectionChanged(); // the shape dialog's plan follows D
@@ -285,7 +285,7 @@ bool TStimuliForm::save()
     if (m_editing.function().file.isEmpty())
         return saveAs();
     WaitCursor wait;
-    const bool saved = shell::runCommand(this, [this] { m_editing.save(); });
+    const bool saved = pages::runCommand(this, [this] { m_editing.save(); });
     setWindowTitle(m_editing.windowTitle());
     return saved;
 }
@@ -294,17 +294,17 @@ bool TStimuliForm::saveAs()
 {
     // The system's save dialog asks before replacing an existing file.
     const QString current = m_editing.function().file.isEmpty() ? m_editing.documentDirectory() : m_editing.filePath();
-    const QString path = shell::prompts().saveFile(this, QStringLiteral("Enregistrer sous"), current, kFilter,
+    const QString path = pages::prompts().saveFile(this, QStringLiteral("Enregistrer sous"), current, kFilter,
                                                    QStringLiteral("dat"));
     if (path.isEmpty())
         return false;
     const QString refusal = m_editing.saveAsRefusal(path);
     if (!refusal.isEmpty()) {
-        shell::warn(this, refusal);
+        pages::warn(this, refusal);
         return false;
     }
     WaitCursor wait;
-    const bool saved = shell::runCommand(this, [&] { m_editing.saveAs(path); });
+    const bool saved = pages::runCommand(this, [&] { m_editing.saveAs(path); });
     setWindowTitle(m_editing.windowTitle());
     return saved;
 }
@@ -314,7 +314,7 @@ void TStimuliForm::done(int result)
     if (!m_discarded && m_editing.set().IsModified() && !save()) {
         const QString question = QStringLiteral("Les stimuli n'ont pas été enregistrés.\n"
                                                 "Souhaitez-vous fermer l'éditeur sans les enregistrer ?");
-        if (!shell::prompts().confirm(this, question, shell::MessageKind::Warning))
+        if (!pages::prompts().confirm(this, question, pages::MessageKind::Warning))
             return;
         m_discarded = true;
     }
@@ -325,7 +325,7 @@ void TStimuliForm::done(int result)
 
 void TStimuliForm::chooseBackground()
 {
-    const QColor color = shell::prompts().colour(this, QStringLiteral("Couleur de fond"), m_chart->options().background);
+    const QColor color = pages::prompts().colour(this, QStringLiteral("Couleur de fond"), m_chart->options().background);
     if (!color.isValid())
         return;
     TStimulusChart::Options options = m_chart->options();
@@ -335,7 +335,7 @@ void TStimuliForm::chooseBackground()
 
 void TStimuliForm::printChart()
 {
-    shell::previewChartPrint(this, m_chart->size(),
+    pages::previewChartPrint(this, m_chart->size(),
                              [this](QPainter &painter, const QRect &area) { m_chart->draw(painter, area); });
 }
 

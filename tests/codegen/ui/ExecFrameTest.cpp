@@ -7,12 +7,12 @@
 #include "codegen/ui/ExecFrame.h"
 #include "codegen/ui/MessagePane.h"
 #include "codegen/ui/RunSubjectDialog.h"
+#include "pages/DocumentCommands.h"
 #include "platform/Scripts.h"
 #include "platform/TextFile.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
 #include "shell/RandomGenerator.h"
-#include "shell/ui/DocumentCommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +32,7 @@ using tavilo::test::answerNextDialog;
 namespace {
 
 // The main window as the page sees it: its document commands, recorded.
-class HostWindow : public QWidget, public shell::DocumentCommands
+class HostWindow : public QWidget, public pages::DocumentCommands
 {
 public:
     HostWindow()

@@ -233,7 +233,7 @@ void DescriptFrameTest::aRefusedNameLeavesTheTextBoxAlive()
 {
     struct ModalPrompts : test::ScriptedPrompts
     {
-        void message(QWidget *parent, const QString &text, shell::MessageKind kind) override
+        void message(QWidget *parent, const QString &text, pages::MessageKind kind) override
         {
             ScriptedPrompts::message(parent, text, kind);
             // What a modal box's loop does meanwhile.

@@ -4,9 +4,9 @@
 #include "HardwareUiSupport.h"
 #include "support/ScriptedPrompts.h"
 
-#include "edits/ChannelEdits.h"
 #include "hardware/ChannelOperations.h"
 #include "hardware/ChannelRules.h"
+#include "hardware/edits/ChannelEdits.h"
 #include "hardware/ui/AnalogInputDialog.h"
 #include "hardware/ui/AnalogOutputDialog.h"
 #include "hardware/ui/ChannelGrid.h"
@@ -171,8 +171,8 @@ private Q_SLOTS:
         QCOMPARE(added.UMIN(), 0.0);
         QCOMPARE(added.UMAX(), 10.0);
         QCOMPARE(column(grid(ChannelKind::AnalogInput), 0), (QStringList{"Force", "EAN2"}));
-        QVERIFY(reloads.asked(shell::PageId::Description));
-        QVERIFY(reloads.asked(shell::PageId::Simulation));
+        QVERIFY(reloads.asked(pages::PageId::Description));
+        QVERIFY(reloads.asked(pages::PageId::Simulation));
 
         inputRangeCombo(m_frame.get())->setCurrentText(QStringLiteral("±5V"));
         QCOMPARE(root().CTRLEAN().AMPLITUDE(), QStringLiteral("-5-5V"));
@@ -363,7 +363,7 @@ private Q_SLOTS:
         QCOMPARE(root().EAN().Count(), 0);
         QCOMPARE(inputs->grid()->rowCount(), 0);
         QVERIFY(!test::referencedNames(root().ST().Items(0)).contains(QStringLiteral("Force")));
-        QVERIFY(reloads.asked(shell::PageId::Description));
+        QVERIFY(reloads.asked(pages::PageId::Description));
     }
 
     void theDigitalFrequencyIsWrittenAndTheTrialTypesReloaded()
@@ -373,7 +373,7 @@ private Q_SLOTS:
         QCOMPARE(items(frequency).mid(0, 3), (QStringList{"1000", "500", "333.333333333333"}));
         frequency->setCurrentIndex(1);
         QCOMPARE(root().CTRLESNUM().FE(), 500.0);
-        QVERIFY(reloads.asked(shell::PageId::Simulation));
+        QVERIFY(reloads.asked(pages::PageId::Simulation));
     }
 
 private:

@@ -15,9 +15,9 @@
 #include "hardware/ui/SerialPortPanel.h"
 #include "platform/Numbers.h"
 
+#include "pages/ProgramEvents.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/ProgramEvents.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,14 +122,14 @@ class ReloadRecorder
 public:
     ReloadRecorder()
     {
-        m_connection = QObject::connect(&shell::ProgramEvents::instance(), &shell::ProgramEvents::reloadRequested,
-                                        [this](shell::PageId page) { pages << page; });
+        m_connection = QObject::connect(&pages::ProgramEvents::instance(), &pages::ProgramEvents::reloadRequested,
+                                        [this](pages::PageId page) { pages << page; });
     }
     ~ReloadRecorder() { QObject::disconnect(m_connection); }
 
-    bool asked(shell::PageId page) const { return pages.contains(page); }
+    bool asked(pages::PageId page) const { return pages.contains(page); }
 
-    QList<shell::PageId> pages;
+    QList<pages::PageId> pages;
 
 private:
     QMetaObject::Connection m_connection;

@@ -10,7 +10,7 @@
 #include "hardware/ui/ChannelListPanel.h"
 #include "hardware/ui/ConfigHardFrame.h"
 #include "hardware/ui/ParamGeneFrame.h"
-#include "shell/ui/HelpPages.h"
+#include "pages/HelpPages.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,9 +36,9 @@ private Q_SLOTS:
         m_frame = std::make_unique<ParamGeneFrame>();
         m_hardware = std::make_unique<ConfigHardFrame>();
         // What the main window does with a reload request of this tab.
-        m_reload = connect(&shell::ProgramEvents::instance(), &shell::ProgramEvents::reloadRequested, this,
-                           [this](shell::PageId page) {
-                               if (page == shell::PageId::Hardware) {
+        m_reload = connect(&pages::ProgramEvents::instance(), &pages::ProgramEvents::reloadRequested, this,
+                           [this](pages::PageId page) {
+                               if (page == pages::PageId::Hardware) {
                                    m_frame->loadFromDocument();
                                    m_hardware->loadFromDocument();
                                }
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(root().CTRLESNUM().FE(), 500.0);
         QCOMPARE(root().CANINT().Items(0).FENUMPAR(), 3.0); // a parameter number
         QCOMPARE(root().PSERIE().Items(0).FREQUENCE(), 60.0);
-        QCOMPARE(reloads.pages, QList<shell::PageId>{shell::PageId::Hardware});
+        QCOMPARE(reloads.pages, QList<pages::PageId>{pages::PageId::Hardware});
         ChannelGrid *inputs = channelList(m_hardware.get(), ChannelKind::AnalogInput)->grid();
         QCOMPARE(inputs->item(0, 1)->text(), QStringLiteral("666.666666666667"));
         QCOMPARE(frequencyEdit(m_frame.get())->text(), QStringLiteral("2000"));
@@ -140,10 +140,10 @@ private Q_SLOTS:
 
     void theHelpImageAsksForTheHardwarePage()
     {
-        QSignalSpy help(&shell::ProgramEvents::instance(), &shell::ProgramEvents::helpPageRequested);
+        QSignalSpy help(&pages::ProgramEvents::instance(), &pages::ProgramEvents::helpPageRequested);
         helpButton(m_frame.get())->click();
         QCOMPARE(help.count(), 1);
-        QCOMPARE(help.first().first().toInt(), int(shell::HelpHardware));
+        QCOMPARE(help.first().first().toInt(), int(pages::HelpHardware));
     }
 
 private:

@@ -184,8 +184,8 @@ private Q_SLOTS:
         QVERIFY(!anyStartsWith(first, QStringLiteral("PS1_")));
         QCOMPARE(namesOfTrialType(1).last(), QStringLiteral("HEAD_TEMPS"));
         QVERIFY(!applyButton(panel)->isEnabled());
-        QVERIFY(reloads.asked(shell::PageId::Description));
-        QVERIFY(reloads.asked(shell::PageId::Simulation));
+        QVERIFY(reloads.asked(pages::PageId::Description));
+        QVERIFY(reloads.asked(pages::PageId::Simulation));
 
         // Port 2's name field enables its own "Appliquer" as well.
         QTest::keyClicks(nameEdit(port(2)), QStringLiteral("2"));
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(typeCombo(panel)->currentText().isEmpty());
         QVERIFY(!settingsPanel(panel)->isEnabled());
         QVERIFY(!applyButton(panel)->isEnabled());
-        QVERIFY(reloads.asked(shell::PageId::Description));
+        QVERIFY(reloads.asked(pages::PageId::Description));
 
         // Ticking again offers the port's default name; the document waits
         // for "Appliquer".

@@ -16,10 +16,10 @@
 #include "inspection/ui/InspectFrame.h"
 #include "inspection/ui/InspectTFDFrameForm.h"
 #include "inspection/ui/ShiftGainInspectDLGForm.h"
+#include "pages/ProgramEvents.h"
 #include "platform/Numbers.h"
 #include "shell/Configuration.h"
 #include "shell/CurrentDocument.h"
-#include "shell/ui/ProgramEvents.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -157,7 +157,7 @@ private Q_SLOTS:
 
     void tickingShowsAFileAndUntickingRemovesIt()
     {
-        QSignalSpy status(&shell::ProgramEvents::instance(), &shell::ProgramEvents::statusMessage);
+        QSignalSpy status(&pages::ProgramEvents::instance(), &pages::ProgramEvents::statusMessage);
         tick("EAN1_S1_E1.sau");
         QCOMPARE(m_page->charts().size(), 1);
         TGrapheInspectFrame *frame = m_page->charts().front();
@@ -174,7 +174,7 @@ private Q_SLOTS:
 
     void anUnknownChannelIsRefused()
     {
-        QSignalSpy status(&shell::ProgramEvents::instance(), &shell::ProgramEvents::statusMessage);
+        QSignalSpy status(&pages::ProgramEvents::instance(), &pages::ProgramEvents::statusMessage);
         tick("X_S1_E1.sau");
         QVERIFY(m_page->charts().isEmpty());
         QCOMPARE(item("X_S1_E1.sau")->checkState(), Qt::Unchecked);

@@ -96,7 +96,7 @@ inline organisation::StatisticsDialog *statisticsDialog(const QObject *w)
 }
 inline QListWidget *availableList(const QObject *w) { return child<QListWidget>(w, "availableList"); }
 inline QListWidget *selectedList(const QObject *w) { return child<QListWidget>(w, "selectedList"); }
-inline QTabWidget *pages(const QObject *w) { return child<QTabWidget>(w, "distributionPages"); }
+inline QTabWidget *distributionPages(const QObject *w) { return child<QTabWidget>(w, "distributionPages"); }
 inline QLineEdit *positionsEdit(const QObject *w) { return child<QLineEdit>(w, "positionsEdit"); }
 inline QLineEdit *packetSizeEdit(const QObject *w) { return child<QLineEdit>(w, "packetSizeEdit"); }
 inline organisation::OrganisationGrid *table(const organisation::StatisticsDialog *w)

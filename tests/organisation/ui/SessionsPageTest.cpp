@@ -12,8 +12,8 @@
 #include "organisation/ui/SessionsPage.h"
 #include "organisation/ui/StatisticsDialog.h"
 #include "organisation/ui/SubjectChoiceDialog.h"
+#include "pages/ProgramEvents.h"
 #include "platform/Numbers.h"
-#include "shell/ui/ProgramEvents.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -195,7 +195,7 @@ private Q_SLOTS:
         organisation::addSession(shell::currentDocument().root(), QStringLiteral("S3"), QStringLiteral("2"));
         m_page->reload();
         test::ScriptedPrompts prompts;
-        QSignalSpy status(&shell::ProgramEvents::instance(), &shell::ProgramEvents::statusMessage);
+        QSignalSpy status(&pages::ProgramEvents::instance(), &pages::ProgramEvents::statusMessage);
         sessionsGrid(m_page)->setCurrentCell(0, 0);
         actionNamed(m_page->sessionMenu(), QStringLiteral("Copier la Session"))->trigger();
         trialsGrid(m_page)->selectRowRange(0, 1);
@@ -320,7 +320,7 @@ private Q_SLOTS:
         buttonNamed(distribution, QStringLiteral("Appliquer"))->click();
         QCOMPARE(prompts.messages, QStringList{platform::notAnIntegerMessage(u"")});
 
-        pages(distribution)->setCurrentIndex(1);
+        distributionPages(distribution)->setCurrentIndex(1);
         packetSizeEdit(distribution)->setText(QStringLiteral("2"));
         buttonNamed(distribution, QStringLiteral("Appliquer"))->click();
         QCOMPARE(column(trialsGrid(m_page), 1), (QStringList{"B & C", "B & C", "A", "A"}));

@@ -11,7 +11,7 @@
 #include "organisation/ui/OrganisationGrid.h"
 #include "organisation/ui/SubjectDialog.h"
 #include "organisation/ui/SubjectsPage.h"
-#include "shell/ui/ProgramEvents.h"
+#include "pages/ProgramEvents.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +70,7 @@ private Q_SLOTS:
 
     void addingProposesTheNextNameAndRefusesADuplicate()
     {
-        QSignalSpy reloads(&shell::ProgramEvents::instance(), &shell::ProgramEvents::reloadRequested);
+        QSignalSpy reloads(&pages::ProgramEvents::instance(), &pages::ProgramEvents::reloadRequested);
         answerNextDialog<SubjectDialog>([](SubjectDialog *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Sujet"));
             QCOMPARE(dialog->name(), QStringLiteral("SUJET2"));
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(listed(subjectList(m_page)), (QStringList{"Paul", "SUJET2"}));
         QCOMPARE(documentSubject(1).PARAMSFILEPATH(), m_dir.filePath(QStringLiteral("SUJET2.prm")));
         QCOMPARE(reloads.size(), 1);
-        QCOMPARE(reloads.first().first().value<shell::PageId>(), shell::PageId::Inspection);
+        QCOMPARE(reloads.first().first().value<pages::PageId>(), pages::PageId::Inspection);
 
         test::ScriptedPrompts prompts;
         answerNextDialog<SubjectDialog>(
@@ -93,7 +93,7 @@ private Q_SLOTS:
     {
         QDir().mkpath(m_manips + QStringLiteral("Paul"));
         subjectList(m_page)->setCurrentRow(0);
-        QSignalSpy reloads(&shell::ProgramEvents::instance(), &shell::ProgramEvents::reloadRequested);
+        QSignalSpy reloads(&pages::ProgramEvents::instance(), &pages::ProgramEvents::reloadRequested);
         answerNextDialog<SubjectDialog>([](SubjectDialog *dialog) {
             QCOMPARE(dialog->name(), QStringLiteral("Paul"));
             nameEdit(dialog)->setText(QStringLiteral("Pierre"));
@@ -184,7 +184,7 @@ private Q_SLOTS:
         m_frame->show();
         QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
         subjectList(m_page)->setCurrentRow(0);
-        QSignalSpy commands(&shell::ProgramEvents::instance(), &shell::ProgramEvents::mainCommandsEnabled);
+        QSignalSpy commands(&pages::ProgramEvents::instance(), &pages::ProgramEvents::mainCommandsEnabled);
 
         AttributeEditor *editor = attributeEditor(m_page);
         table(editor)->setFocus();

@@ -3,12 +3,12 @@
 #include "Workspace.h"
 #include "support/Unprivileged.h"
 
+#include "pages/CommandGuard.h"
+#include "pages/TrialTypeChecklist.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "shell/SummaryStylesheet.h"
-#include "shell/ui/CommandGuard.h"
 #include "shell/ui/PageArea.h"
-#include "shell/ui/TrialTypeChecklist.h"
 #include "shell/ui/UTavilo.h"
 
 #include <QAction>
@@ -28,6 +28,7 @@
 #endif
 
 using namespace tavilo;
+using namespace tavilo::pages;
 using namespace tavilo::shell;
 using namespace tavilo::test;
 using tavilo::test::fileBytes;

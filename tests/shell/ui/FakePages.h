@@ -2,8 +2,8 @@
 
 // Pages that count what the main window asks of them.
 
-#include "shell/ui/DescriptionHooks.h"
-#include "shell/ui/DocumentPage.h"
+#include "pages/DescriptionHooks.h"
+#include "pages/DocumentPage.h"
 #include "shell/ui/ProgramPages.h"
 
 #include <QMenu>
@@ -11,7 +11,7 @@
 
 namespace tavilo::test {
 
-class FakePage : public QWidget, public shell::DocumentPage
+class FakePage : public QWidget, public pages::DocumentPage
 {
 public:
     using QWidget::QWidget;
@@ -24,7 +24,7 @@ public:
     int loads = 0, clears = 0, shows = 0, headings = 0, closings = 0;
 };
 
-class FakeDescription : public FakePage, public shell::DescriptionHooks
+class FakeDescription : public FakePage, public pages::DescriptionHooks
 {
 public:
     explicit FakeDescription(QWidget *parent)

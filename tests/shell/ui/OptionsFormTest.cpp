@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 using namespace tavilo;
+using namespace tavilo::pages;
 using namespace tavilo::shell;
 using namespace tavilo::test;
 

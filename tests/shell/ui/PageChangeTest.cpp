@@ -5,13 +5,13 @@
 #include "FakePages.h"
 #include "Workspace.h"
 
+#include "pages/HelpPages.h"
+#include "pages/ProgramEvents.h"
 #include "shell/ui/HelpForm.h"
 #include "shell/ui/HelpFrame.h"
-#include "shell/ui/HelpPages.h"
 #include "shell/ui/HelpView.h"
 #include "shell/ui/OptionsForm.h"
 #include "shell/ui/PageArea.h"
-#include "shell/ui/ProgramEvents.h"
 #include "shell/ui/TabSetBar.h"
 #include "shell/ui/UTavilo.h"
 
@@ -24,6 +24,7 @@
 #include <QWheelEvent>
 
 using namespace tavilo;
+using namespace tavilo::pages;
 using namespace tavilo::shell;
 using namespace tavilo::test;
 

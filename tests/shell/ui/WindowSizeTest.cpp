@@ -4,7 +4,7 @@
 
 #include "Workspace.h"
 
-#include "shell/ui/HelpPages.h"
+#include "pages/HelpPages.h"
 #include "shell/ui/HelpView.h"
 #include "shell/ui/PageArea.h"
 #include "shell/ui/UTavilo.h"
@@ -18,6 +18,7 @@
 #include <QTableWidget>
 
 using namespace tavilo;
+using namespace tavilo::pages;
 using namespace tavilo::shell;
 using namespace tavilo::test;
 

@@ -8,7 +8,7 @@
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
 #include "shell/Configuration.h"
-#include "shell/ui/Placement.h"
+#include "pages/Placement.h"
 #include "stimuli/StimuliClass.h"
 #include "stimuli/ui/EditStimulusFunction.h"
 #include "stimuli/ui/ShapeDialog.h"
@@ -234,7 +234,7 @@ private Q_SLOTS:
         // against the edge on the side with the most room, as little over
         // the chart as it can.
         QCOMPARE(dialog->frameGeometry().topLeft(),
-                 shell::positionBeside(dialog->frameGeometry().size(), drawn, chart->screen()->availableGeometry()));
+                 pages::positionBeside(dialog->frameGeometry().size(), drawn, chart->screen()->availableGeometry()));
         const QRect covered = dialog->frameGeometry().intersected(drawn);
         QVERIFY(covered.width() * covered.height() < drawn.width() * drawn.height() / 2);
     }
