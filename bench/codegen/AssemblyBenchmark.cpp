@@ -131,13 +131,14 @@ int main(int argc, char **argv)
         if (first.isEmpty())
             first = diagnostics;
     }
-    // The protocol is made for size, not for sense: it binds whole arrays to
-    // scalar functions and has more channels than PAR_1..PAR_80 can count,
-    // which the stand-in reports; it reads every line all the same.
-    std::printf("programmes acceptés par le compilateur de substitution : %d sur %d ; premières erreurs :\n",
-                accepted, TrialTypes);
-    for (const adbasic::Diagnostic &d : first.mid(0, 3))
-        std::printf("  %s:%d: %s\n", qPrintable(d.file), d.line, qPrintable(d.message));
+    // The speed below is that of programs the stand-in accepts, read to
+    // their end rather than stopped at a first error.
+    std::printf("programmes acceptés par le compilateur de substitution : %d sur %d\n", accepted, TrialTypes);
+    if (!first.isEmpty()) {
+        std::printf("premières erreurs :\n");
+        for (const adbasic::Diagnostic &d : first.mid(0, 3))
+            std::printf("  %s:%d: %s\n", qPrintable(d.file), d.line, qPrintable(d.message));
+    }
     if (check > 0) {
         std::printf("compilateur de substitution : %10.0f lignes de programme vérifiées par seconde\n",
                     double(f.lines) / check);

@@ -7,10 +7,15 @@
 
 namespace {
 
+constexpr int AnalogInputs = 8;
+constexpr int ArraySize = 4;
+
+// As many channels as one process can transfer: the channel table stays
+// within the 80 data indices (and PAR_ counters) of the system.
 QByteArray channels()
 {
     QByteArray xml;
-    for (int i = 1; i <= 16; ++i) {
+    for (int i = 1; i <= AnalogInputs; ++i) {
         xml += QStringLiteral("<EAN NOM=\"E%1\" FE=\"%2\" GAIN=\"1\" NUMERO=\"%1\" UNITE=\"V\" AMIN=\"-10\" AMAX=\"10\" "
                               "UMIN=\"-10\" UMAX=\"10\" TAILLETAMPON=\"1000\" />")
                    .arg(i)
@@ -29,12 +34,12 @@ QByteArray channels()
                    .arg(i)
                    .arg(i <= 4 ? "PARAMETRE" : "PUR")
                    .arg(i <= 4 ? i : 1000)
-                   .arg(i % 5 == 0 ? 8 : 1)
+                   .arg(i % 5 == 0 ? ArraySize : 1)
                    .arg(i % 3 ? "Flottant" : "Entier")
                    .toUtf8();
     }
     xml += "<PSERIE NUMERO=\"1\" NOM=\"PS1\" SYSTEME=\"Polhemus\" BAUDRATE=\"115200\" NBBITDATA=\"8\" NBBITSTOP=\"1\" "
-           "PARITE=\"Sans\" FLUX=\"RS485\" MODE=\"Continu (120,60,40,30 Hz)\" FREQUENCE=\"30\" NBCAPTEURS=\"4\" "
+           "PARITE=\"Sans\" FLUX=\"RS485\" MODE=\"Continu (120,60,40,30 Hz)\" FREQUENCE=\"30\" NBCAPTEURS=\"2\" "
            "TAILLETAMPON=\"1000\" />";
     return xml;
 }
@@ -54,11 +59,21 @@ QByteArray function(const char *genre, const char *file, const QStringList &inpu
     return xml + "<ADBASIC /><PASCAL /></FONCTION>";
 }
 
+// A computed internal channel a function can read or write as a value: C5,
+// C10, C15 and C20 are arrays, so one of their elements stands for them (the
+// whole array is only for Transfert).
+QString computedValue(int n)
+{
+    const int channel = n % 16 + 5;
+    return channel % 5 == 0 ? QStringLiteral("C%1[%2]").arg(channel).arg(n % ArraySize + 1)
+                            : QStringLiteral("C%1").arg(channel);
+}
+
 // The k-th function of a trial type: the library's functions in turn.
 QByteArray libraryFunction(int k)
 {
-    const QString in = QStringLiteral("E%1").arg(k % 16 + 1);
-    const QString pure = QStringLiteral("C%1").arg(k % 16 + 5);
+    const QString in = QStringLiteral("E%1").arg(k % AnalogInputs + 1);
+    const QString pure = computedValue(k);
     switch (k % 7) {
     case 0:
         return function("T", "GainOffset", {in}, {pure}, {QStringLiteral("2"), QStringLiteral("0.5")});
@@ -73,7 +88,7 @@ QByteArray libraryFunction(int k)
     case 5:
         return function("A", "AnalogWait", {in}, {}, {QStringLiteral(">"), QStringLiteral("0.5")});
     default:
-        return function("A", "InitCanal", {}, {pure, QStringLiteral("C%1").arg((k + 1) % 16 + 5)},
+        return function("A", "InitCanal", {}, {pure, computedValue(k + 1)},
                         {QStringLiteral("0"), QStringLiteral("1")});
     }
 }

@@ -14,6 +14,7 @@
 #include "inspection/TextExport.h"
 #include "organisation/Subjects.h"
 #include "platform/Numbers.h"
+#include "platform/Paths.h"
 #include "shell/Configuration.h"
 
 #include <QFileInfo>
@@ -35,7 +36,9 @@ struct DataContext
     hardware::TInfoCanaux table;
     int feg = 0;
     FileNameOptions options;
-    QString experiments; // RepManips
+    // The experiments directory: the document's folder, as in the program
+    // once the document is open (not the configured RepManips).
+    QString experiments;
 
     explicit DataContext(const QString &path)
         : protocol(loadDocument(path))
@@ -43,7 +46,7 @@ struct DataContext
         , table(hardware::BuildChannelTable(root, shell::programConfiguration()))
         , feg(root.EXPERIENCE().FEG())
         , options(fileNameOptions(root))
-        , experiments(shell::programConfiguration().RepManips)
+        , experiments(platform::directoryOf(path))
     {
     }
 

@@ -68,8 +68,11 @@ int simulate(const QStringList &arguments, Io &io)
     try {
         result = runTrialType(root, configuration, QFileInfo(parsed->document).absolutePath(), request);
     } catch (const SimulationCompileError &error) {
-        for (const ReportLine &line : error.result().lines)
+        for (const ReportLine &line : error.result().lines) {
             io.err << (line.marked ? "*** " : "      ") << line.text << '\n';
+            if (!line.origin.isEmpty())
+                io.err << "      " << line.origin << '\n';
+        }
         io.err << error.message() << '\n';
         return ExitFailure;
     }

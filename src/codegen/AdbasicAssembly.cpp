@@ -56,7 +56,10 @@ public:
     {
         const TXMLROOTType &root = m_context.root;
         const settings::Configuration &c = m_context.configuration;
-        m_lists.addInclude(systemInclude());
+        // "ADWINGOLD" (and a system type the program does not know) has no
+        // system include: no line at all, rather than an empty one.
+        if (const QString include = systemInclude(); !include.isEmpty())
+            m_lists.addInclude(include);
         m_lists.addInclude(m_context.libraryInclude(QStringLiteral("Fonctions/Inf/TAVILIB.INC")));
 
         DeclarationList &decl = m_lists.declaration;

@@ -105,11 +105,19 @@ std::shared_ptr<const FunctionDescription> DescriptionCache::get(const QString &
 {
     const QString key = directory + QLatin1Char('\n') + fileName;
     auto it = m_entries.find(key);
+    const auto now = std::chrono::steady_clock::now();
     if (it != m_entries.end()) {
         if (!it->exists)
             return it->description;
-        if (modificationTime(it->path) == it->modified)
+        // Asking the file system at every function costs more than the
+        // expansion itself: an entry is checked again only once a moment has
+        // passed since its last check.
+        if (now - it->checked < RecheckInterval)
             return it->description;
+        if (modificationTime(it->path) == it->modified) {
+            it->checked = now;
+            return it->description;
+        }
     }
 
     // The lookup without regard to case lists the directory: done once per
@@ -121,6 +129,7 @@ std::shared_ptr<const FunctionDescription> DescriptionCache::get(const QString &
     entry.exists = modified && QFileInfo(path).isFile();
     if (entry.exists)
         entry.modified = *modified;
+    entry.checked = now;
     entry.description = std::make_shared<const FunctionDescription>(
         entry.exists ? parseFunctionDescription(platform::IniFile(path)) : FunctionDescription());
     const auto description = entry.description;

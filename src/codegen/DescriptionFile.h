@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -41,11 +42,14 @@ FunctionDescription readFunctionDescription(const QString &directory, const QStr
 // command that expands a whole document, a channel rename, a benchmark), so
 // that each file is read from the disk once per run rather than once per
 // function. An entry is read again when the file's modification time
-// changed since. Keep a cache for one run only and drop it afterwards: the
+// changed since, which is looked at no more than once per RecheckInterval
+// for each file. Keep a cache for one run only and drop it afterwards: the
 // function library may be edited between two runs.
 class DescriptionCache
 {
 public:
+    static constexpr std::chrono::milliseconds RecheckInterval{100};
+
     std::shared_ptr<const FunctionDescription> get(const QString &directory, const QString &fileName);
 
 private:
@@ -54,6 +58,7 @@ private:
         std::filesystem::path path;
         bool exists = false;
         std::filesystem::file_time_type modified;
+        std::chrono::steady_clock::time_point checked; // when `modified` was last compared
         std::shared_ptr<const FunctionDescription> description;
     };
 

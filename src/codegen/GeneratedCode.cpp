@@ -3,12 +3,36 @@
 #include "platform/Error.h"
 #include "platform/Numbers.h"
 
+#include <QAnyStringView>
+
 namespace tavilo::codegen {
 
 using namespace document;
 
+bool SectionLines::matches(const TXMLCodeVariantType &variant) const
+{
+    std::array<qsizetype, CodeSectionCount> seen{};
+    bool same = true;
+    variant.forEachLine([&](CodeSection section, const TXMLCodeLineType &line) {
+        const size_t s = size_t(section);
+        if (!same)
+            return;
+        // A line without its TEXT differs from any line (it is rewritten).
+        const pugi::xml_attribute text = line.dom().attribute("TEXT");
+        same = text && seen[s] < m_lines[s].size()
+               && QAnyStringView::equal(QUtf8StringView(text.value()), m_lines[s][seen[s]]);
+        ++seen[s];
+    });
+    for (size_t s = 0; same && s < m_lines.size(); ++s)
+        same = seen[s] == m_lines[s].size();
+    return same;
+}
+
 void SectionLines::writeTo(TXMLCodeVariantType variant) const
 {
+    // The same code again leaves the document as it is, unmodified.
+    if (matches(variant))
+        return;
     variant.clearSections();
     for (int s = 0; s < CodeSectionCount; ++s) {
         TXMLCodeLineTypeList section = variant.section(CodeSection(s));

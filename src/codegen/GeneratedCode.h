@@ -20,8 +20,11 @@ public:
         return m_lines[size_t(section)];
     }
 
-    // Replaces the variant's eight sections by these lines.
+    // Replaces the variant's eight sections by these lines; a variant that
+    // holds these lines already is not touched (nor marked modified).
     void writeTo(document::TXMLCodeVariantType variant) const;
+    // Whether the variant's sections hold exactly these lines.
+    bool matches(const document::TXMLCodeVariantType &variant) const;
 
     // Throws Error, naming `owner`, for a line that a document cannot hold
     // (a control character read from a description file): checked before

@@ -26,9 +26,10 @@ TXMLBLOCTypeList siblingsOf(const TXMLBLOCType &block)
     return {block.dom().parent(), block.domState()};
 }
 
+// `what` carries its own "de" or "d'": "d'insérer un bloc avant".
 Error refused(const QString &what, const TXMLBLOCType &block)
 {
-    return Error(QStringLiteral("Impossible de %1 : la commande n'est pas disponible pour le bloc \"%2\".")
+    return Error(QStringLiteral("Impossible %1 : la commande n'est pas disponible pour le bloc \"%2\".")
                      .arg(what, block.NOM()));
 }
 
@@ -79,21 +80,21 @@ void setEmptyBlock(TXMLBLOCType block, const QString &name, const QString &kind)
 TXMLBLOCType insertBlockBefore(TXMLBLOCType current)
 {
     if (!blockMenuState(current, false).insertBefore)
-        throw refused(QStringLiteral("insérer un bloc avant"), current);
+        throw refused(QStringLiteral("d'insérer un bloc avant"), current);
     return insertEmptyBlock(siblingsOf(current), current.childPosition());
 }
 
 TXMLBLOCType insertBlockAfter(TXMLBLOCType current)
 {
     if (!blockMenuState(current, false).insertAfter)
-        throw refused(QStringLiteral("insérer un bloc après"), current);
+        throw refused(QStringLiteral("d'insérer un bloc après"), current);
     return insertEmptyBlock(siblingsOf(current), current.childPosition() + 1);
 }
 
 TXMLBLOCType includeBlock(TXMLBLOCType current)
 {
     if (!blockMenuState(current, false).include)
-        throw refused(QStringLiteral("inclure un bloc"), current);
+        throw refused(QStringLiteral("d'inclure un bloc"), current);
     TXMLBLOCType block = current.BLOC().Add();
     setEmptyBlock(block, QStringLiteral("BLOC - NORMAL"), Normal);
     return block;
@@ -107,7 +108,7 @@ BlockDefinition definitionOf(const TXMLBLOCType &block)
 void defineBlock(TXMLBLOCType block, const BlockDefinition &definition)
 {
     if (isFrameBlock(block))
-        throw refused(QStringLiteral("définir le bloc"), block);
+        throw refused(QStringLiteral("de définir le bloc"), block);
     const QString &kind = definition.kind;
     if (!definableKinds().contains(kind))
         throw Error(QStringLiteral("Type de bloc inconnu : \"%1\" (NORMAL, FOR, DO ou IF)").arg(kind));
@@ -134,7 +135,7 @@ bool canDeleteBlock(const TXMLBLOCType &block)
 QStringList deleteBlock(TXMLBLOCType block, const QString &stimulusDirectory)
 {
     if (!canDeleteBlock(block))
-        throw refused(QStringLiteral("supprimer le bloc"), block);
+        throw refused(QStringLiteral("de supprimer le bloc"), block);
     QStringList files;
     block.CollectStimulusFiles(files);
     const TXMLROOTType root = rootOf(block);

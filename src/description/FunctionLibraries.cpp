@@ -5,7 +5,9 @@
 #include "settings/Configuration.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 
@@ -123,7 +125,48 @@ void runLibrary(const QString &path, QObject *application, const QString &functi
     library.unload();
 }
 
-void callFunctionLibrary(document::TXMLFONCTIONType function, const QString &library, const LibraryPlaces &places,
+namespace {
+
+// What the exchange document was when the library was called. A library
+// whose dialog is cancelled leaves the document as it is: the file then
+// still holds these bytes and this time, which no writing keeps. The time
+// is set to a fixed instant long past, so that even a library answering
+// within the file system's clock step is seen to have written.
+class SentExchange
+{
+public:
+    explicit SentExchange(const QString &path)
+        : m_path(path)
+        , m_bytes(fileBytes(path))
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadWrite))
+            file.setFileTime(kStamp, QFileDevice::FileModificationTime);
+        m_time = QFileInfo(path).lastModified();
+    }
+
+    bool untouched() const
+    {
+        const QFileInfo info(m_path);
+        return info.isFile() && info.lastModified() == m_time && fileBytes(m_path) == m_bytes;
+    }
+
+private:
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static inline const QDateTime kStamp = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    QString m_path;
+    QByteArray m_bytes;
+    QDateTime m_time;
+};
+
+} // namespace
+
+bool callFunctionLibrary(document::TXMLFONCTIONType function, const QString &library, const LibraryPlaces &places,
                          const hardware::TInfoCanaux &table, QObject *application)
 {
     requireLibraryFunction(function);
@@ -136,8 +179,12 @@ void callFunctionLibrary(document::TXMLFONCTIONType function, const QString &lib
     }
     const QString exchangePath = exchangeFilePath(places);
     writeExchangeFile(exchangePath, function, library, table);
+    const SentExchange sent(exchangePath);
     runLibrary(libraryPath(places, genre, library), application, places.functions);
+    if (sent.untouched())
+        return false; // the dialog was cancelled: the function stays as it was, FICHIER included
     applyExchangedFunction(function, readExchangeFile(exchangePath));
+    return true;
 }
 
 } // namespace tavilo::description

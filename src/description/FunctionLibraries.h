@@ -73,12 +73,15 @@ void runLibrary(const QString &path, QObject *application, const QString &functi
 // The edit of an Action or a Traitement through its library: writes the
 // exchange document for `function` as library `library` (its own FICHIER
 // for an edit, the chosen one for an assignment), runs the library, reads
-// the rewritten document back and checks all of it, then applies it. When
-// anything fails (a library name that is not bare, a library that cannot be
-// loaded or lacks LancerIHM, an unusable exchange document) the function is
-// left exactly as it was, FICHIER included, and tavilo::Error says why. The
-// caller regenerates the function's code afterwards.
-void callFunctionLibrary(document::TXMLFONCTIONType function, const QString &library,
+// the rewritten document back and checks all of it, then applies it and
+// returns true; the caller then regenerates the function's code. A library
+// that leaves the document as it was sent (its dialog cancelled) changes
+// nothing: the function stays byte for byte as it was, FICHIER included,
+// and the result is false. When anything fails (a library name that is not
+// bare, a library that cannot be loaded or lacks LancerIHM, an unusable
+// exchange document) the function is left exactly as it was, FICHIER
+// included, and tavilo::Error says why.
+bool callFunctionLibrary(document::TXMLFONCTIONType function, const QString &library,
                          const LibraryPlaces &places, const hardware::TInfoCanaux &table, QObject *application);
 
 } // namespace tavilo::description

@@ -8,6 +8,8 @@
 #include "platform/TextFile.h"
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace tavilo::description {
 
@@ -74,6 +76,27 @@ QStringList slotNames(pugi::xml_node function, const char *slot, const QString &
     return names;
 }
 
+// What SORTE does not say and a library needs to offer only the channels
+// its code can take: the value type of every row and the kind of an
+// internal one, in the document's own words.
+std::vector<std::pair<const char *, const char *>> channelDetails(const TInfoCanaux &table, int row)
+{
+    std::vector<std::pair<const char *, const char *>> details;
+    const QString type = table.cell(TInfoCanaux::ValueType, row);
+    if (type == QLatin1String("float"))
+        details.emplace_back("FORMAT", "Flottant");
+    else if (type == QLatin1String("int"))
+        details.emplace_back("FORMAT", "Entier");
+    if (table.cell(TInfoCanaux::Direction, row) == QLatin1String("canint")) {
+        const QString kind = table.cell(TInfoCanaux::InternalKind, row);
+        if (kind == QLatin1String("PUR"))
+            details.emplace_back("GENRE", "PUR");
+        else if (kind == QLatin1String("PARAM"))
+            details.emplace_back("GENRE", "PARAMETRE");
+    }
+    return details;
+}
+
 } // namespace
 
 QString channelKind(const TInfoCanaux &table, int row, bool forTransfer)
@@ -108,6 +131,8 @@ QByteArray exchangeDocument(const TXMLFONCTIONType &function, const QString &lib
         const QString kind = channelKind(table, row, transfer);
         if (!kind.isEmpty())
             channel.append_attribute("SORTE") = kind.toUtf8().constData();
+        for (const auto &[attribute, value] : channelDetails(table, row))
+            channel.append_attribute(attribute) = value;
     }
 
     std::ostringstream text;

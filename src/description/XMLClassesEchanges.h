@@ -14,8 +14,13 @@ namespace tavilo::description {
 //
 //   <ROOT>
 //   	<FONCTION ...>  a deep copy of the function being edited
-//   	<CANAL NOM="Force" SORTE="EAN" />  one per channel the library may offer
+//   	<CANAL NOM="Force" SORTE="EAN" FORMAT="Flottant" />  one per channel the library may offer
+//   	<CANAL NOM="Seuil" SORTE="CANINT" FORMAT="Flottant" GENRE="PARAMETRE" />
 //   </ROOT>
+//
+// FORMAT ("Flottant" or "Entier") and, for an internal channel, GENRE
+// ("PUR" or "PARAMETRE") tell a library what SORTE does not: whether the
+// function's code may write a real into the channel, or write it at all.
 //
 // The library rewrites the document; the program reads back DUREE, FICHIER
 // and GENRE and the NOM of every ENTREE, SORTIE and PARAM of its FONCTION.

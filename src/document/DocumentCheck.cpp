@@ -6,6 +6,10 @@ namespace tavilo::document {
 
 namespace {
 
+// Every value the system reads, read through its typed getter. The
+// placeholder children (DUMMYNODEEXPE, DUMMYNODEST, DUMMYNODEBLOC) are not
+// among them: nothing reads them and the program never writes them, so a
+// trial type or a block it created has none.
 class Walker
 {
 public:
@@ -80,8 +84,7 @@ public:
     {
         values(b, &TXMLBLOCType::NOMView, &TXMLBLOCType::GENREView, &TXMLBLOCType::PARAM1View,
                &TXMLBLOCType::PARAM2View, &TXMLBLOCType::PARAM3View, &TXMLBLOCType::ADBASICCODE1View,
-               &TXMLBLOCType::ADBASICCODE2View, &TXMLBLOCType::DELPHICODE1View, &TXMLBLOCType::DELPHICODE2View,
-               &TXMLBLOCType::DUMMYNODEBLOC);
+               &TXMLBLOCType::ADBASICCODE2View, &TXMLBLOCType::DELPHICODE1View, &TXMLBLOCType::DELPHICODE2View);
         for (const TXMLFONCTIONType f : b.FONCTION())
             function(f);
         for (const TXMLBLOCType nested : b.BLOC())
@@ -90,7 +93,7 @@ public:
 
     void trialType(const TXMLSTType &st)
     {
-        values(st, &TXMLSTType::NOMView, &TXMLSTType::DUMMYNODEST);
+        values(st, &TXMLSTType::NOMView);
         flag(st, "FULLSCREEN", &TXMLSTType::FULLSCREEN);
         flag(st, "STATUSBAR", &TXMLSTType::STATUSBAR);
         for (const TXMLBLOCType b : st.BLOC())
@@ -179,7 +182,7 @@ CheckReport checkDocument(const TXMLROOTType &root)
 
     walk.child(root, &TXMLROOTType::EXPERIENCE, [&](const TXMLEXPERIENCEType &e) {
         walk.values(e, &TXMLEXPERIENCEType::FEG, &TXMLEXPERIENCEType::NBSESSIONS,
-                    &TXMLEXPERIENCEType::NOMView, &TXMLEXPERIENCEType::DUMMYNODEEXPE);
+                    &TXMLEXPERIENCEType::NOMView);
         for (const TXMLDESCRIPTIFType line : e.DESCRIPTIF())
             walk.values(line, &TXMLDESCRIPTIFType::TEXTView);
     });

@@ -1,18 +1,20 @@
 #include "document/XmlTextCheck.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
-#include <vector>
 
 namespace tavilo::document {
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 QString hex(char32_t c)
 {
@@ -25,30 +27,119 @@ QString quoted(std::string_view text)
            + QStringLiteral(" »");
 }
 
+// Eight bytes at a time, each byte exactly (no carry reaches the next
+// byte): the high bit of a byte of the result is set when that byte of
+// `block` is below `limit` (at most 0x80), or equal to `value`.
+constexpr quint64 Ones = 0x0101010101010101ULL;
+constexpr quint64 Lows = 0x7F7F7F7F7F7F7F7FULL;
+constexpr quint64 Highs = 0x8080808080808080ULL;
+
+inline quint64 bytesBelow(quint64 block, unsigned limit)
+{
+    const quint64 atLeast = (block & Lows) + Ones * (0x80 - limit);
+    return ~(atLeast | block) & Highs;
+}
+
+inline quint64 bytesEqual(quint64 block, unsigned value)
+{
+    const quint64 x = block ^ (Ones * value);
+    const quint64 nonZero = (x & Lows) + Lows;
+    return ~(nonZero | x) & Highs;
+}
+
+// The first index from `from` on whose byte is `a` or `b`, or the size of
+// the text: eight bytes at a time where the byte order allows it. Text and
+// attribute values are most of a document and hold few of the bytes looked
+// for.
+size_t findEither(std::string_view text, size_t from, char a, char b)
+{
+    const char *data = text.data();
+    const size_t size = text.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        while (from + 8 <= size) {
+            quint64 block;
+            std::memcpy(&block, data + from, 8);
+            const quint64 found = bytesEqual(block, static_cast<unsigned char>(a))
+                                  | bytesEqual(block, static_cast<unsigned char>(b));
+            if (found)
+                return from + size_t(std::countr_zero(found) / 8);
+            from += 8;
+        }
+    }
+    while (from < size && data[from] != a && data[from] != b)
+        ++from;
+    return from;
+}
+
+// Byte classes of the markup walk.
+enum : unsigned char { Blank = 1, NameStop = 2 };
+constexpr std::array<unsigned char, 256> byteClasses()
+{
+    std::array<unsigned char, 256> classes{};
+    for (const char c : {' ', '\t', '\r', '\n'})
+        classes[static_cast<unsigned char>(c)] = Blank | NameStop;
+    for (const char c : {'=', '>', '/'})
+        classes[static_cast<unsigned char>(c)] = NameStop;
+    return classes;
+}
+constexpr std::array<unsigned char, 256> ByteClasses = byteClasses();
+
+bool hasClass(char c, unsigned char bits)
+{
+    return ByteClasses[static_cast<unsigned char>(c)] & bits;
+}
+
+bool isBlank(char c)
+{
+    return hasClass(c, Blank);
+}
+
+// Whether the sixteen bytes at `data` hold nothing the character check
+// must look at closely: no control character but tab and the line ends, no
+// byte 0xEF (which starts U+FFFE and U+FFFF).
+bool plainBlock16(const unsigned char *data)
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data));
+    // Unsigned "below 0x20": the byte equals its minimum with 0x1F.
+    const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(0x1F)), block);
+    const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t')),
+                                                      _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))),
+                                         _mm_cmpeq_epi8(block, _mm_set1_epi8('\r')));
+    const __m128i control = _mm_andnot_si128(allowed, below);
+    const __m128i ef = _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(0xEF)));
+    return _mm_movemask_epi8(_mm_or_si128(control, ef)) == 0;
+#else
+    for (int half = 0; half < 2; ++half) {
+        quint64 block;
+        std::memcpy(&block, data + 8 * half, 8);
+        const quint64 control = bytesBelow(block, 0x20)
+                                & ~(bytesEqual(block, '\t') | bytesEqual(block, '\n') | bytesEqual(block, '\r'));
+        if ((control | bytesEqual(block, 0xEF)) != 0)
+            return false;
+    }
+    return true;
+#endif
+}
+
 // Characters come first: a raw control character is refused wherever it
 // stands, even in a comment.
 XmlTextFault findForbiddenCharacter(QByteArrayView text)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(text.data());
     const qsizetype size = text.size();
-    constexpr quint64 ones = 0x0101010101010101ULL;
-    constexpr quint64 highs = 0x8080808080808080ULL;
     qsizetype i = 0;
     while (i < size) {
-        // Eight bytes at a time: only a block holding a byte below 0x20 or
-        // the byte 0xEF (which starts U+FFFE and U+FFFF) is looked at closely.
+        // Sixteen bytes at a time, at the speed of memory: indented text is
+        // full of tabs and line ends, which must not slow the scan down. Only
+        // a block holding something else is looked at byte by byte.
         qsizetype end = size;
-        if (i + 8 <= size) {
-            quint64 block;
-            std::memcpy(&block, data + i, 8);
-            const quint64 low = (block - ones * 0x20) & ~block & highs;
-            const quint64 ef = block ^ (ones * 0xEF);
-            const quint64 isEf = (ef - ones) & ~ef & highs;
-            if ((low | isEf) == 0) {
-                i += 8;
+        if (i + 16 <= size) {
+            if (plainBlock16(data + i)) {
+                i += 16;
                 continue;
             }
-            end = i + 8;
+            end = i + 16;
         }
         for (; i < end; ++i) {
             const unsigned char b = data[i];
@@ -94,16 +185,8 @@ public:
     }
 
 private:
-    // Text between markup is most of a document: skipped with memchr.
-    size_t nextMarkOrReference(size_t from) const
-    {
-        const char *begin = m_text.data() + from;
-        const size_t length = m_text.size() - from;
-        const void *lt = std::memchr(begin, '<', length);
-        const size_t limit = lt ? size_t(static_cast<const char *>(lt) - begin) : length;
-        const void *amp = std::memchr(begin, '&', limit);
-        return from + (amp ? size_t(static_cast<const char *>(amp) - begin) : limit);
-    }
+    // Text between markup is most of a document: skipped eight bytes at a time.
+    size_t nextMarkOrReference(size_t from) const { return findEither(m_text, from, '<', '&'); }
 
     bool startsWith(size_t at, std::string_view prefix) const
     {
@@ -175,23 +258,27 @@ private:
 
     size_t markup(size_t at)
     {
-        if (startsWith(at, "<?xml") && at + 5 < m_text.size() && (isBlank(m_text[at + 5]) || m_text[at + 5] == '?')
-            && at != m_declarationAllowedAt) {
-            // Read as a declaration where it stands, saved at the top.
-            fail(at, QStringLiteral("la déclaration XML n'est pas au début du document"));
-            return m_text.size();
-        }
-        if (startsWith(at, "<!--"))
-            return past(at + 4, "-->");
-        if (startsWith(at, "<![CDATA["))
-            return past(at + 9, "]]>");
-        if (startsWith(at, "<?"))
-            return past(at + 2, "?>");
-        if (startsWith(at, "<!"))
-            return doctype(at + 2);
-        if (startsWith(at, "</")) {
+        // Start tags are most of the markup: told apart by the next byte.
+        const char next = at + 1 < m_text.size() ? m_text[at + 1] : '\0';
+        if (next == '/') {
             --m_depth;
             return past(at + 2, ">");
+        }
+        if (next == '?') {
+            if (startsWith(at, "<?xml") && at + 5 < m_text.size()
+                && (isBlank(m_text[at + 5]) || m_text[at + 5] == '?') && at != m_declarationAllowedAt) {
+                // Read as a declaration where it stands, saved at the top.
+                fail(at, QStringLiteral("la déclaration XML n'est pas au début du document"));
+                return m_text.size();
+            }
+            return past(at + 2, "?>");
+        }
+        if (next == '!') {
+            if (startsWith(at, "<!--"))
+                return past(at + 4, "-->");
+            if (startsWith(at, "<![CDATA["))
+                return past(at + 9, "]]>");
+            return doctype(at + 2);
         }
         return startTag(at);
     }
@@ -228,8 +315,20 @@ private:
 
     size_t nameEnd(size_t j) const
     {
-        while (j < m_text.size() && !isBlank(m_text[j]) && m_text[j] != '=' && m_text[j] != '>'
-               && m_text[j] != '/')
+#if defined(__SSE2__) || defined(_M_X64)
+        // Sixteen bytes at a time: names are short, a byte at a time costs a
+        // test per byte of every name of the document.
+        while (j + 16 <= m_text.size()) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_text.data() + j));
+            __m128i stop = _mm_cmpeq_epi8(block, _mm_set1_epi8(' '));
+            for (const char c : {'\t', '\n', '\r', '=', '>', '/'})
+                stop = _mm_or_si128(stop, _mm_cmpeq_epi8(block, _mm_set1_epi8(c)));
+            if (const int found = _mm_movemask_epi8(stop))
+                return j + size_t(std::countr_zero(unsigned(found)));
+            j += 16;
+        }
+#endif
+        while (j < m_text.size() && !hasClass(m_text[j], NameStop))
             ++j;
         return j;
     }
@@ -247,8 +346,9 @@ private:
             return m_text.size();
         }
 
-        m_names.clear();
-        m_largeNames.clear();
+        m_nameCount = 0;
+        if (!m_largeNames.empty())
+            m_largeNames.clear();
         for (;;) {
             j = skipBlanks(j);
             if (j >= m_text.size())
@@ -271,20 +371,44 @@ private:
             if (j >= m_text.size() || (m_text[j] != '"' && m_text[j] != '\''))
                 return j;
             const char quote = m_text[j++];
-            while (j < m_text.size() && m_text[j] != quote && !m_fault)
-                j = m_text[j] == '&' ? reference(j) : j + 1;
-            ++j;
+            j = attributeValueEnd(j, quote);
         }
+    }
+
+    // From the first character of an attribute value to just past its
+    // closing quote, checking its character references: values are skipped
+    // eight bytes at a time, as the text between markup.
+    size_t attributeValueEnd(size_t j, char quote)
+    {
+        while (j < m_text.size() && !m_fault) {
+            j = findEither(m_text, j, quote, '&');
+            if (j >= m_text.size() || m_text[j] == quote)
+                return j + 1;
+            j = reference(j);
+        }
+        return j + 1;
+    }
+
+    // Length and first and last byte: two different names of one element
+    // rarely share it, so the names themselves are seldom compared.
+    static quint32 nameKey(std::string_view name)
+    {
+        return name.empty() ? 0
+                            : quint32(name.size()) << 16 | quint32(static_cast<unsigned char>(name.front())) << 8
+                                  | static_cast<unsigned char>(name.back());
     }
 
     void attributeNamed(std::string_view name, std::string_view element, size_t at)
     {
-        bool repeated;
-        // Most elements carry a handful of attributes; a hostile one with
-        // thousands is looked up through a set.
-        if (m_names.size() < 16) {
-            repeated = std::find(m_names.begin(), m_names.end(), name) != m_names.end();
-            m_names.push_back(name);
+        bool repeated = false;
+        // Most elements carry a handful of attributes, compared in place; a
+        // hostile one with thousands is looked up through a set.
+        if (m_nameCount < m_names.size()) {
+            const quint32 key = nameKey(name);
+            for (size_t k = 0; k < m_nameCount && !repeated; ++k)
+                repeated = m_keys[k] == key && m_names[k] == name;
+            m_keys[m_nameCount] = key;
+            m_names[m_nameCount++] = name;
         } else {
             if (m_largeNames.empty())
                 m_largeNames.insert(m_names.begin(), m_names.end());
@@ -300,7 +424,9 @@ private:
     size_t m_declarationAllowedAt = 0;
     int m_depth = 0;
     int m_roots = 0;
-    std::vector<std::string_view> m_names;
+    std::array<std::string_view, 16> m_names;
+    std::array<quint32, 16> m_keys;
+    size_t m_nameCount = 0;
     std::unordered_set<std::string_view> m_largeNames;
     XmlTextFault m_fault;
 };

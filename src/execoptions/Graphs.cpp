@@ -139,6 +139,30 @@ QString identicalChannelsMessage()
     return QStringLiteral("Les canaux en abscisse et ordonnée sont identiques !");
 }
 
+QString incompleteCurveMessage(const CurveSettings &settings)
+{
+    const QString axis = settings.ordinate.isEmpty() && settings.abscissa.isEmpty()
+                             ? QStringLiteral("en ordonnée ni en abscisse")
+                             : settings.ordinate.isEmpty() ? QStringLiteral("en ordonnée")
+                                                           : QStringLiteral("en abscisse");
+    return QStringLiteral("La courbe n'a pas de canal %1 : elle n'a pas été enregistrée. Seuls les canaux "
+                          "visualisés qu'aucune autre courbe n'utilise sont proposés.")
+        .arg(axis);
+}
+
+QString curveCheckMessage(CurveCheck check, const CurveSettings &settings)
+{
+    switch (check) {
+    case CurveCheck::Incomplete:
+        return incompleteCurveMessage(settings);
+    case CurveCheck::Identical:
+        return identicalChannelsMessage();
+    case CurveCheck::Valid:
+        break;
+    }
+    return {};
+}
+
 CurveCheck addCurve(TXMLSTType trialType, int graph, const CurveSettings &settings)
 {
     const CurveCheck check = checkCurve(settings);

@@ -82,12 +82,16 @@ CurveChoices curveChoices(const document::TXMLSTType &trialType, int graph, int 
 
 enum class CurveCheck {
     Valid,
-    Incomplete, // an empty ordinate or abscissa: nothing is written, nothing is said
+    Incomplete, // an empty ordinate or abscissa: incompleteCurveMessage()
     Identical,  // the same channel on both axes: identicalChannelsMessage()
 };
 
 CurveCheck checkCurve(const CurveSettings &settings);
 QString identicalChannelsMessage();
+// Which axis has no channel, and that nothing was written.
+QString incompleteCurveMessage(const CurveSettings &settings);
+// The message of a check that refused the curve; empty for a valid one.
+QString curveCheckMessage(CurveCheck check, const CurveSettings &settings);
 
 // Write the curve only when it is valid, and say why not otherwise.
 CurveCheck addCurve(document::TXMLSTType trialType, int graph, const CurveSettings &settings);

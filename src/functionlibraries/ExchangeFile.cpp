@@ -64,8 +64,10 @@ ExchangeFile ExchangeFile::read(const QString &path)
     if (std::string_view(root.name()) != "ROOT" || !root.child("FONCTION"))
         throw fileError(path, QString::fromUtf8("pas de fonction à éditer (ROOT/FONCTION absent)"));
     for (pugi::xml_node channel = root.child("CANAL"); channel; channel = channel.next_sibling("CANAL")) {
-        exchange.m_channels.append(
-            {QString::fromUtf8(channel.attribute("NOM").value()), QString::fromUtf8(channel.attribute("SORTE").value())});
+        exchange.m_channels.append({QString::fromUtf8(channel.attribute("NOM").value()),
+                                    QString::fromUtf8(channel.attribute("SORTE").value()),
+                                    QString::fromUtf8(channel.attribute("FORMAT").value()),
+                                    QString::fromUtf8(channel.attribute("GENRE").value())});
     }
     return exchange;
 }

@@ -24,8 +24,10 @@ inline constexpr char ExchangeFileName[] = "Echange.xml";
 
 struct ExchangeChannel
 {
-    QString name; // NOM
-    QString kind; // SORTE, empty when the program gave none
+    QString name;   // NOM
+    QString kind;   // SORTE, empty when the program gave none
+    QString format; // FORMAT: "Flottant" or "Entier", empty when not given
+    QString genre;  // GENRE of an internal channel: "PUR" or "PARAMETRE"
 };
 
 class ExchangeFile

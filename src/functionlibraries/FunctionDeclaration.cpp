@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavilo::functionlibraries {
@@ -11,12 +12,30 @@ QString text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-bool acceptsKind(const char *kinds, const QString &kind)
+bool acceptsChannel(const char *kinds, const ExchangeChannel &channel)
 {
+    const QString &kind = channel.kind;
     if (kind.isEmpty() || kind.startsWith(QLatin1String("CANINT/ArraySize")))
         return false;
     const QString base = kind.section(u'/', 0, 0);
-    return text(kinds).split(u' ', Qt::SkipEmptyParts).contains(base);
+    for (const QString &accepted : text(kinds).split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList words = accepted.split(u':');
+        if (words.front() != base)
+            continue;
+        // A condition the program did not give the means to check refuses.
+        const bool fits = std::all_of(words.begin() + 1, words.end(), [&](const QString &word) {
+            return word == channel.format || word == channel.genre;
+        });
+        if (fits)
+            return true;
+    }
+    return false;
+}
+
+bool isIntegerChannel(const ExchangeChannel &channel)
+{
+    const QString base = channel.kind.section(u'/', 0, 0);
+    return base == QLatin1String("ENUM") || base == QLatin1String("SNUM") || channel.format == QLatin1String("Entier");
 }
 
 std::optional<double> typedReal(const QString &typed)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "functionlibraries/ExchangeFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,9 +21,14 @@ namespace tavilo::functionlibraries {
 
 // Channel kinds (SORTE of the exchange document) a slot accepts, separated
 // by blanks. "CANINT" takes the plain internal channels and the elements of
-// internal arrays, never a whole array.
+// internal arrays, never a whole array. A kind may be narrowed by words
+// after ":", each of which the channel's FORMAT or GENRE must be:
+// "CANINT:PUR:Flottant" takes only the real computed internal channels.
 inline constexpr const char *AnyChannel = "EAN ENUM SAN SNUM CANINT PSERIE";
 inline constexpr const char *WritableChannel = "SAN SNUM CANINT";
+// What a real result can be written into in both the real-time and the
+// simulation code: an analog output or a real computed internal channel.
+inline constexpr const char *RealResultChannel = "SAN CANINT:PUR:Flottant";
 
 // An input or an output of the function.
 struct ChannelSlot
@@ -83,8 +90,12 @@ const FunctionDeclaration &functionDeclaration();
 
 QString text(const char *utf8);
 
-// Whether a channel of kind `kind` (SORTE) fits a slot accepting `kinds`.
-bool acceptsKind(const char *kinds, const QString &kind);
+// Whether a channel fits a slot accepting `kinds`.
+bool acceptsChannel(const char *kinds, const ExchangeChannel &channel);
+
+// Whether the code writes only whole numbers into that channel: a digital
+// channel or an internal one of FORMAT "Entier".
+bool isIntegerChannel(const ExchangeChannel &channel);
 
 // The value a parameter field holds, checked: the text to store in PARAM,
 // or why it is refused. `channels` are the channel names a RealOrChannel

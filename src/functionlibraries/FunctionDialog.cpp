@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <optional>
+
 // No Q_OBJECT here: the library is unloaded after each call, and a meta
 // object of its own could outlive it in the program's registries. The
 // connections are lambdas on widgets that die with the dialog.
@@ -22,6 +25,11 @@
 namespace tavilo::functionlibraries {
 
 namespace {
+
+// The item of a channel chooser that shows a binding the function cannot
+// take, and the label of the chooser's slot.
+constexpr int NotOfferedRole = Qt::UserRole + 1;
+constexpr char SlotLabelProperty[] = "libelleVoie";
 
 QString numbered(const char *name, int index)
 {
@@ -136,7 +144,7 @@ private:
     {
         QStringList names;
         for (const ExchangeChannel &channel : m_channels) {
-            if (acceptsKind(kinds, channel.kind))
+            if (acceptsChannel(kinds, channel))
                 names << channel.name;
         }
         return names;
@@ -147,20 +155,22 @@ private:
         auto *combo = new QComboBox(this);
         combo->addItem(QString::fromUtf8("(aucune)"), QString());
         for (const ExchangeChannel &channel : m_channels) {
-            if (!acceptsKind(slot.kinds, channel.kind))
+            if (!acceptsChannel(slot.kinds, channel))
                 continue;
             combo->addItem(channel.name, channel.name);
             combo->setItemData(combo->count() - 1, channel.kind, Qt::ToolTipRole);
         }
         int index = combo->findData(current);
         if (index < 0) {
-            // Kept as it is rather than lost: the user decides.
+            // Shown as it is rather than lost, but refused until the user
+            // chooses another: the function cannot take it.
             combo->addItem(current + QString::fromUtf8(" ?"), current);
             index = combo->count() - 1;
             combo->setItemData(index,
                                QString::fromUtf8("Cette voie n'est pas proposée : elle n'existe plus ou "
                                                  "n'est pas du genre attendu."),
                                Qt::ToolTipRole);
+            combo->setItemData(index, true, NotOfferedRole);
         }
         combo->setCurrentIndex(index);
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
@@ -177,6 +187,7 @@ private:
         for (size_t i = 0; i < declared.size(); ++i) {
             QComboBox *combo = channelChooser(declared[i], current.value(qsizetype(i)));
             combo->setObjectName(numbered(namePrefix, int(i)));
+            combo->setProperty(SlotLabelProperty, text(declared[i].label));
             form->addRow(text(declared[i].label) + QString::fromUtf8(" :"), combo);
             choosers << combo;
         }
@@ -206,7 +217,7 @@ private:
                 add(name, QString(), true);
         }
         for (const ExchangeChannel &channel : m_channels) {
-            if (acceptsKind(m_declaration.listKinds, channel.kind) && !current.contains(channel.name))
+            if (acceptsChannel(m_declaration.listKinds, channel) && !current.contains(channel.name))
                 add(channel.name, channel.kind, false);
         }
         connect(m_list, &QListWidget::itemChanged, this, [this] { refresh(); });
@@ -261,6 +272,48 @@ private:
         return names;
     }
 
+    // The first chooser left on a channel the function cannot take.
+    static QString refusedBinding(const QList<QComboBox *> &choosers)
+    {
+        for (const QComboBox *combo : choosers) {
+            if (combo->currentData(NotOfferedRole).toBool()) {
+                return QString::fromUtf8("%1 : « %2 » n'est pas une voie que cette fonction peut prendre ; "
+                                         "choisissez-en une autre ou « (aucune) ».")
+                    .arg(combo->property(SlotLabelProperty).toString(), combo->currentData().toString());
+            }
+        }
+        return {};
+    }
+
+    const ExchangeChannel *channelNamed(const QString &name) const
+    {
+        for (const ExchangeChannel &channel : m_channels) {
+            if (channel.name == name)
+                return &channel;
+        }
+        return nullptr;
+    }
+
+    // A value given to an output of the same rank must be one the output
+    // can hold: a whole number for an integer channel, 0 or 1 for a
+    // digital output.
+    QString valueRefusedByOutput(const Parameter &parameter, const QString &value, const QString &output) const
+    {
+        const ExchangeChannel *channel = channelNamed(output);
+        const std::optional<double> number = typedReal(value);
+        if (!channel || !number || !isIntegerChannel(*channel))
+            return {};
+        if (channel->kind == QLatin1String("SNUM") && *number != 0 && *number != 1) {
+            return QString::fromUtf8("%1 : la sortie numérique « %2 » ne prend que 0 ou 1.")
+                .arg(text(parameter.label), output);
+        }
+        if (std::floor(*number) != *number) {
+            return QString::fromUtf8("%1 : « %2 » est un canal entier, la valeur doit être un nombre entier.")
+                .arg(text(parameter.label), output);
+        }
+        return {};
+    }
+
     Choices collect() const
     {
         Choices choices;
@@ -285,12 +338,19 @@ private:
             choices.pairedParameters = int(choices.outputs.size());
         }
 
+        if (choices.problem.isEmpty())
+            choices.problem = refusedBinding(m_inputs);
+        if (choices.problem.isEmpty())
+            choices.problem = refusedBinding(m_outputs);
+
         for (qsizetype i = 0; i < m_parameters.size(); ++i) {
             const ParameterField &field = m_parameters[i];
             if (choices.pairedParameters >= 0 && i >= choices.pairedParameters && i < qsizetype(m_outputs.size()))
                 continue; // goes with an output the function does not use
-            const CheckedValue checked =
+            CheckedValue checked =
                 checkParameter(*field.parameter, field.typed(), channelsOfKinds(field.parameter->kinds));
+            if (checked.problem.isEmpty() && choices.pairedParameters >= 0 && i < choices.pairedParameters)
+                checked.problem = valueRefusedByOutput(*field.parameter, checked.value, choices.outputs[i]);
             if (!checked.problem.isEmpty() && choices.problem.isEmpty())
                 choices.problem = checked.problem;
             choices.parameters << checked.value;

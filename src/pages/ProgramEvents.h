@@ -32,6 +32,9 @@ Q_SIGNALS:
     void reloadRequested(tavilo::pages::PageId page);
     // Text for the main window's status bar.
     void statusMessage(const QString &text);
+    // A user command ran to its end without a failure (pages::runCommand):
+    // a failure still shown in the status bar is over.
+    void commandSucceeded();
     // While an in-place editor has the focus the main menu and tool bar are
     // disabled, so their shortcuts do not act on a half-edited value.
     void mainCommandsEnabled(bool enabled);

@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace tavilo::platform {
@@ -57,7 +58,16 @@ IniFile::~IniFile() = default;
 IniFile::IniFile(const QString &path)
     : m_path(path)
 {
-    if (QFileInfo(path).isFile()) {
+    // Something there that is not a file (a folder) cannot be read: it is
+    // refused as unreadable, not taken for a missing file to create.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        throw FileError(QStringLiteral("Impossible de lire \"%1\" : %2")
+                            .arg(QDir::toNativeSeparators(path),
+                                 info.isDir() ? QStringLiteral("le chemin désigne un dossier")
+                                              : QStringLiteral("ce n'est pas un fichier")));
+    }
+    if (info.exists()) {
         *this = fromBytes(readFileBytes(path));
         m_path = path;
         m_existed = true;

@@ -4,10 +4,12 @@
 #include "platform/Paths.h"
 #include "platform/Scripts.h"
 #include "platform/TextFile.h"
+#include "simulation/SimulationSource.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -118,7 +120,7 @@ CompileResult compileSimulation(const SimulationFiles &files, const QString &roo
         result.lines = readCompileReport(reportPath);
     if (!scriptOutput.isEmpty()) {
         for (const QString &line : scriptOutput.split(QLatin1Char('\n')))
-            result.lines.append({line, isMarkedReportLine(line)});
+            result.lines.append({line, isMarkedReportLine(line), {}});
     }
     const QFileInfo library(files.library);
     result.libraryExists = QFileInfo::exists(platform::findFileIgnoringCase(library.path(), library.fileName()));
@@ -137,8 +139,27 @@ QList<ReportLine> readCompileReport(const QString &reportPath)
 {
     QList<ReportLine> lines;
     for (const QString &line : platform::readTextFileLines(reportPath))
-        lines.append({line, isMarkedReportLine(line)});
+        lines.append({line, isMarkedReportLine(line), {}});
     return lines;
+}
+
+void locateReportLines(QList<ReportLine> &lines, const AnnotatedSource &source, const QString &sourcePath)
+{
+    // "file(line,column)" or "file(line)" before the message; the file as
+    // the compiler names it, with or without its folder.
+    static const QRegularExpression place(QStringLiteral("^\\s*(.*?)\\((\\d+)(?:,\\d+)?\\)"));
+    const QString fileName = QFileInfo(sourcePath).fileName();
+    for (ReportLine &line : lines) {
+        if (!line.marked)
+            continue;
+        const QRegularExpressionMatch match = place.match(line.text);
+        if (!match.hasMatch() || QFileInfo(match.captured(1)).fileName().compare(fileName, Qt::CaseInsensitive) != 0)
+            continue;
+        const int number = match.captured(2).toInt();
+        const QString origin = source.originOfFileLine(number);
+        if (!origin.isEmpty())
+            line.origin = QStringLiteral("La ligne %1 de %2 vient du %3.").arg(number).arg(fileName, origin);
+    }
 }
 
 } // namespace tavilo::simulation

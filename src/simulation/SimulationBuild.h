@@ -28,10 +28,16 @@ struct SimulationFiles
 // in Windows-1252 or the file cannot be written.
 void writeSimulationSource(const QStringList &lines, const SimulationFiles &files);
 
+struct AnnotatedSource;
+
 struct ReportLine
 {
     QString text;
     bool marked = false; // holds one of the compiler's marker words
+    // For a message about a line of the source that came from a block or a
+    // function of the trial type: "La ligne 42 de ST1.PAS vient du bloc 2
+    // ..." (see locateReportLines); empty otherwise.
+    QString origin;
 };
 
 struct CompileResult
@@ -42,10 +48,10 @@ struct CompileResult
     bool reportExists = false;
     QList<ReportLine> lines;    // the report, line by line
 
-    // A compilation succeeds when the compiler says so by its exit status
-    // and the library is there. Marked lines only draw the eye: a clean
-    // build may quote a marker word, and a failed one may use none.
-    bool succeeded() const { return started && exitStatus == 0 && libraryExists; }
+    // A compilation succeeds when the compiler says so by its exit status,
+    // the library is there and no line of the report holds a marker word
+    // (a line that merely quotes one fails it too).
+    bool succeeded() const { return started && exitStatus == 0 && libraryExists && !hasMarkedLine(); }
     bool hasMarkedLine() const;
 };
 
@@ -65,5 +71,10 @@ CompileResult compileSimulation(const SimulationFiles &files, const QString &roo
 // "Fatal" (with these capitals).
 bool isMarkedReportLine(const QString &line);
 QList<ReportLine> readCompileReport(const QString &reportPath);
+
+// Gives each marked line that names a line of the source file (the
+// compiler writes "ST1.PAS(42,5) Error: ...") the origin of that line in
+// the trial type, in French.
+void locateReportLines(QList<ReportLine> &lines, const AnnotatedSource &source, const QString &sourcePath);
 
 } // namespace tavilo::simulation

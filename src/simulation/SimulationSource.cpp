@@ -122,6 +122,57 @@ void checkChannels(const TXMLROOTType &root)
     }
 }
 
+// A list of the generation: its items, each with the origin it was
+// appended under (an index into the builder's origins, -1 for the frame
+// and the channels' code).
+class Lines
+{
+public:
+    explicit Lines(const int *currentOrigin)
+        : m_current(currentOrigin)
+    {
+    }
+
+    Lines &operator<<(const QString &line)
+    {
+        text << line;
+        origins << *m_current;
+        return *this;
+    }
+    Lines &operator<<(const QStringList &lines)
+    {
+        for (const QString &line : lines)
+            *this << line;
+        return *this;
+    }
+    Lines &operator<<(const Lines &other)
+    {
+        text << other.text;
+        origins << other.origins;
+        return *this;
+    }
+    void prepend(const QString &line)
+    {
+        text.prepend(line);
+        origins.prepend(*m_current);
+    }
+    bool contains(const QString &line) const { return text.contains(line); }
+    bool isEmpty() const { return text.isEmpty(); }
+    Lines mid(qsizetype from, qsizetype count = -1) const
+    {
+        Lines part(m_current);
+        part.text = text.mid(from, count);
+        part.origins = origins.mid(from, count);
+        return part;
+    }
+
+    QStringList text;
+    QList<int> origins;
+
+private:
+    const int *m_current;
+};
+
 class SourceBuilder
 {
 public:
@@ -135,7 +186,7 @@ public:
     {
     }
 
-    QStringList build()
+    AnnotatedSource build()
     {
         TrialTypeFrame frame = trialTypeAt(m_root, m_position);
         checkChannels(m_root);
@@ -151,8 +202,9 @@ public:
         addSerialSensors(frame);
         m_initial << QStringLiteral("REALTIME_LOOP_STATE := RLS_EVENT;") << QStringLiteral(" ");
 
+        int number = 0;
         for (const TXMLBLOCType &block : frame.topBlocks)
-            visit(block, 0);
+            visit(block, 0, QString::number(++number));
         closeFrames(frame);
 
         m_declarations << QStringLiteral("     TEMPS : DOUBLE;") << QStringLiteral(" ");
@@ -166,10 +218,16 @@ public:
                           << QStringLiteral(" ");
         }
 
-        QStringList source = header();
+        Lines source(&m_origin);
+        source << header();
         source << m_includes << m_imports << m_declarations << m_subroutines << m_library << m_init
                << m_acquisition << m_generation << m_finish;
-        return source;
+        AnnotatedSource result;
+        result.lines = source.text;
+        result.origins.reserve(source.origins.size());
+        for (const int origin : std::as_const(source.origins))
+            result.origins << (origin < 0 ? QString() : m_originTexts.at(origin));
+        return result;
     }
 
 private:
@@ -372,15 +430,27 @@ private:
         int k = 0;
         for (const TXMLPSERIEType port : m_root.PSERIE()) {
             ++k;
-            TXMLFONCTIONTypeList functions = frame.topBlocks.value(1, frame.topBlocks.front()).FONCTION();
+            const TXMLBLOCType host = frame.topBlocks.value(1, frame.topBlocks.front());
+            TXMLFONCTIONTypeList functions = host.FONCTION();
+            // The function leaves the document as it came: an unmodified
+            // document stays unmodified.
+            document::DomState *state = host.domState();
+            const bool wasModified = state && state->modified;
             TXMLFONCTIONType function = functions.Add();
             const int position = functions.Count() - 1;
             struct Remove
             {
                 TXMLFONCTIONTypeList &list;
                 int position;
-                ~Remove() { list.Delete(position); }
-            } remove{functions, position};
+                document::DomState *state;
+                bool wasModified;
+                ~Remove()
+                {
+                    list.Delete(position);
+                    if (state && !wasModified)
+                        state->modified = false;
+                }
+            } remove{functions, position, state, wasModified};
 
             function.setGENRE(QStringLiteral("A"));
             function.setTITRE(QStringLiteral("Sans titre"));
@@ -401,6 +471,8 @@ private:
             }
             function.PARAM().Add().setNOM(number);
 
+            const OriginScope origin(*this, QStringLiteral("capteur série %1 (port %2)")
+                                                .arg(quoted(sensor), QString::number(port.NUMERO())));
             expandFunction(function, m_expansion, m_table, m_cache);
             const TXMLPASCALType pascal = function.PASCAL();
             m_includes << pascal.lines(CodeSection::INCLUDE);
@@ -414,27 +486,67 @@ private:
         }
     }
 
-    void visit(const TXMLBLOCType &block, int depth)
+    // `path` is the block's place: its position among its siblings from 1,
+    // joined by dots from the top ("2.1").
+    void visit(const TXMLBLOCType &block, int depth, const QString &path)
     {
         const QString indent(depth * 3, QLatin1Char(' '));
         const QString genre = block.GENRE();
-        if (genre == Debut)
-            m_init << block.DELPHICODE1();
-        else if (genre == Fin)
-            m_finish.prepend(block.DELPHICODE1());
-        else
-            m_acquisition << indent + block.DELPHICODE1();
+        const QString where = QStringLiteral("bloc %1 %2").arg(path, quoted(block.NOM()));
+        {
+            // The frames of DEBUT and FIN are the library's own: a fault there
+            // is not the user's block.
+            const OriginScope origin(*this, genre == Debut || genre == Fin ? QString() : where);
+            if (genre == Debut)
+                m_init << block.DELPHICODE1();
+            else if (genre == Fin)
+                m_finish.prepend(block.DELPHICODE1());
+            else
+                m_acquisition << indent + block.DELPHICODE1();
+        }
 
+        int number = 0;
         for (TXMLFONCTIONType function : block.FONCTION()) {
+            const OriginScope origin(*this, QStringLiteral("%1, fonction %2 %3 (%4)")
+                                                .arg(where, QString::number(++number), quoted(function.TITRE()),
+                                                     function.FICHIER()));
             expandFunction(function, m_expansion, m_table, m_cache);
             distribute(function, genre, indent);
         }
-        for (const TXMLBLOCType child : block.BLOC())
-            visit(child, depth + 1);
+        int child = 0;
+        for (const TXMLBLOCType nested : block.BLOC())
+            visit(nested, depth + 1, path + QLatin1Char('.') + QString::number(++child));
 
-        if (genre != Debut && genre != Fin)
+        if (genre != Debut && genre != Fin) {
+            const OriginScope origin(*this, where);
             m_acquisition << indent + block.DELPHICODE2();
+        }
     }
+
+    // While it lives, what is appended comes from `text` (nothing in
+    // particular when it is empty).
+    class OriginScope
+    {
+    public:
+        OriginScope(SourceBuilder &builder, const QString &text)
+            : m_builder(builder)
+            , m_previous(builder.m_origin)
+        {
+            if (text.isEmpty()) {
+                builder.m_origin = -1;
+                return;
+            }
+            builder.m_originTexts << text;
+            builder.m_origin = int(builder.m_originTexts.size()) - 1;
+        }
+        ~OriginScope() { m_builder.m_origin = m_previous; }
+        OriginScope(const OriginScope &) = delete;
+        OriginScope &operator=(const OriginScope &) = delete;
+
+    private:
+        SourceBuilder &m_builder;
+        int m_previous;
+    };
 
     void distribute(const TXMLFONCTIONType &function, const QString &genre, const QString &indent)
     {
@@ -469,7 +581,7 @@ private:
         for (const TXMLBLOCType &block : frame.topBlocks) {
             const QString genre = block.GENRE();
             if (genre == Debut) {
-                QStringList init = m_init.mid(0, 1);
+                Lines init = m_init.mid(0, 1);
                 init << m_initial << m_init.mid(1) << block.DELPHICODE2();
                 m_init = init;
             } else if (genre == Fin) {
@@ -496,9 +608,15 @@ private:
     codegen::DescriptionCache m_cache;
     QString m_stimulusCleanUp;
 
+    // Where the lines being appended come from: an index into
+    // m_originTexts, -1 for none.
+    int m_origin = -1;
+    QStringList m_originTexts;
+
     // The eleven lists; the header is built last.
-    QStringList m_includes, m_imports, m_declarations, m_initial, m_init, m_acquisition, m_generation,
-        m_finish, m_subroutines, m_library;
+    Lines m_includes{&m_origin}, m_imports{&m_origin}, m_declarations{&m_origin}, m_initial{&m_origin},
+        m_init{&m_origin}, m_acquisition{&m_origin}, m_generation{&m_origin}, m_finish{&m_origin},
+        m_subroutines{&m_origin}, m_library{&m_origin};
 };
 
 } // namespace
@@ -520,9 +638,29 @@ int trialTypePosition(const TXMLROOTType &root, const QString &name)
     throw Error(QStringLiteral("Le document n'a pas de séquence type %1.").arg(quoted(name)));
 }
 
-QStringList generateSimulationSource(const TXMLROOTType &root, int position, const SourceSettings &settings)
+AnnotatedSource generateAnnotatedSimulationSource(const TXMLROOTType &root, int position,
+                                                 const SourceSettings &settings)
 {
     return SourceBuilder(root, position, settings).build();
+}
+
+QStringList generateSimulationSource(const TXMLROOTType &root, int position, const SourceSettings &settings)
+{
+    return generateAnnotatedSimulationSource(root, position, settings).lines;
+}
+
+QString AnnotatedSource::originOfFileLine(int fileLine) const
+{
+    // The file holds one item per line; an item that holds line breaks of
+    // its own (a block's frame) takes as many lines.
+    int first = 1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int span = 1 + int(lines[i].count(QLatin1Char('\n')));
+        if (fileLine < first + span)
+            return fileLine >= first ? origins.value(i) : QString();
+        first += span;
+    }
+    return {};
 }
 
 bool isPascalVariableName(const QString &name)

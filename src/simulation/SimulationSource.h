@@ -45,6 +45,23 @@ int trialTypePosition(const document::TXMLROOTType &root, const QString &name);
 QStringList generateSimulationSource(const document::TXMLROOTType &root, int position,
                                      const SourceSettings &settings);
 
+// The same source with, for each of its items, what it came from when that
+// is a part of the trial type the user can change: "bloc 2 "BLOC - NORMAL",
+// fonction 1 "Filtrage" (GainOffset)", "bloc 2.1 "Pour V allant de 1 à 3""
+// for a block's own lines, "capteur série "P" (port 1)"; empty for the
+// library's frame and the channels' code. A compiler's message about a line
+// can then name the block and the function to mend.
+struct AnnotatedSource
+{
+    QStringList lines;
+    QStringList origins; // one per item of `lines`
+
+    // The origin of line `fileLine` (from 1) of the source as written.
+    QString originOfFileLine(int fileLine) const;
+};
+AnnotatedSource generateAnnotatedSimulationSource(const document::TXMLROOTType &root, int position,
+                                                 const SourceSettings &settings);
+
 // Whether `name` can name a variable of the generated library: a Pascal
 // identifier that is neither a reserved word nor a name the library
 // declares itself.

@@ -49,16 +49,18 @@ SimulationCompileError::SimulationCompileError(CompileResult result)
 TrialTypeRunResult runTrialType(const document::TXMLROOTType &root, const settings::Configuration &configuration,
                                 const QString &documentFolder, const TrialTypeRunRequest &request)
 {
-    const QStringList source = generateSimulationSource(root, request.position, sourceSettings(configuration));
+    const AnnotatedSource source = generateAnnotatedSimulationSource(root, request.position, sourceSettings(configuration));
     QTemporaryDir workDirectory;
     if (!workDirectory.isValid())
         throw Error(QStringLiteral("Le répertoire temporaire de compilation ne peut pas être créé."));
     const SimulationFiles files =
         SimulationFiles::forTrialType(platform::withTrailingSeparator(workDirectory.path()), request.position);
-    writeSimulationSource(source, files);
+    writeSimulationSource(source.lines, files);
     CompileResult compiled = compileSimulation(files, configuration.RepRacine);
-    if (!compiled.succeeded())
+    if (!compiled.succeeded()) {
+        locateReportLines(compiled.lines, source, files.source);
         throw SimulationCompileError(std::move(compiled));
+    }
 
     const TInfoCanaux table = simulationChannelTable(root, configuration.NbProcess, configuration.NumProcess);
     SimulationRunner runner(table, root.EXPERIENCE().FEG(), defaultHostProgram());

@@ -186,26 +186,14 @@ void StimulusEditing::startWithoutFile(bool keepName)
 
 void StimulusEditing::settle()
 {
-    QStringList used;
+    // The lists show what the set holds; the copy of the function is left
+    // as it was given (its outputs and DUREE change only by what the user
+    // applies), so an editor opened and closed without a change changes
+    // nothing, even when the file and the function disagree.
     for (const StimulusChannel &channel : std::as_const(m_channels)) {
-        if (TStimulus *stimulus = m_set.Find(channel.name)) {
+        if (TStimulus *stimulus = m_set.Find(channel.name))
             stimulus->setSignalKind(channel.kind);
-            used << channel.name;
-        }
     }
-    // The outputs are exactly the channels with a stimulus: the ones
-    // already there keep their order, the others follow in table order.
-    QStringList outputs;
-    for (const QString &output : std::as_const(m_function.outputs)) {
-        if (used.contains(output) && !outputs.contains(output))
-            outputs << output;
-    }
-    for (const QString &channel : std::as_const(used)) {
-        if (!outputs.contains(channel))
-            outputs << channel;
-    }
-    m_function.outputs = outputs;
-    m_function.duration = m_set.duration();
     m_saved = m_function;
 }
 
@@ -234,11 +222,14 @@ TStimulus &StimulusEditing::addChannel(const QString &name)
     const StimulusChannel *channel = findStimulusChannel(m_channels, name);
     if (!channel)
         throw Error(QStringLiteral("\"%1\" n'est pas un canal que peut piloter un stimulus.").arg(name));
-    if (m_set.Find(name) || m_function.outputs.contains(name))
+    if (m_set.Find(name))
         throw Error(QStringLiteral("Le canal \"%1\" a déjà un stimulus.").arg(name));
     TStimulus &stimulus = m_set.Add(name, channel->frequency(m_feg));
     stimulus.setSignalKind(channel->kind);
-    m_function.outputs << name;
+    // An output the function already had without a stimulus in the file
+    // gets one, and stays a single output.
+    if (!m_function.outputs.contains(name))
+        m_function.outputs << name;
     return stimulus;
 }
 

@@ -52,7 +52,8 @@ public:
     StimulusEditing(const StimulusFunction &function, const QList<StimulusChannel> &channels, int feg,
                     const QString &documentDirectory, OtherUsers otherUsers);
 
-    // ---- opening (then the lists are filled and the outputs brought in line)
+    // ---- opening (then the lists are filled; the copy of the function is
+    //      left as given, whatever channels the file holds)
 
     // FICHIER names a file that does not exist.
     bool fileMissing() const;
@@ -92,9 +93,10 @@ public:
 
     // ---- operations
 
-    // Adds an output and a zero stimulus at FEG / decimation over the
-    // current duration. A channel that already has one, or that is not a
-    // stimulus channel, is refused with tavilo::Error.
+    // Adds a zero stimulus at FEG / decimation over the current duration,
+    // and the output unless the function has it already. A channel that
+    // already has a stimulus, or that is not a stimulus channel, is refused
+    // with tavilo::Error.
     TStimulus &addChannel(const QString &channel);
     // Removes its output and its stimulus.
     void removeChannel(const QString &channel);

@@ -218,3 +218,20 @@ TEST_F(Cli, UnreadableConfigurationStopsWithStatusTwo)
     QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_TRUE(readFile(config).contains("ADWINGOLD"));
 }
+
+// A folder given as the configuration is unreadable in the same way, said
+// in French, with nothing created in it.
+TEST_F(Cli, AFolderAsConfigurationStopsWithStatusTwo)
+{
+    const QString folder = path("dossier");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QProcess process;
+    process.start(QStringLiteral(TAVILO_CLI_PATH), {QStringLiteral("--config"), folder, QStringLiteral("check"), Demo});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("configuration illisible"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("le chemin désigne un dossier"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("directory"))) << err.toStdString();
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}

@@ -135,6 +135,19 @@ TEST_F(Assembly, TheHeaderFollowsTheAdbasicVersion)
     EXPECT_TRUE(first(3).front().startsWith(QStringLiteral("#INCLUDE "))) << "no header";
 }
 
+// "ADWINGOLD" has no system include of its own, nor has a system type the
+// program does not know: no line is written for it, not an empty one.
+TEST_F(Assembly, NoSystemIncludeMeansNoLine)
+{
+    const auto protocol = loadXml(documentWith("<ST NOM=\"Vide\" />"));
+    for (const QString &system : {QStringLiteral("ADWINGOLD"), QStringLiteral("ADWINPRO III")}) {
+        const QStringList program = assemble(protocol->root(), 0, configurationFor(system, 3));
+        ASSERT_FALSE(program.isEmpty());
+        EXPECT_EQ(portable(program).front(), QStringLiteral("#INCLUDE $RACINE/Fonctions/Inf/TAVILIB.INC"))
+            << system.toStdString();
+    }
+}
+
 TEST_F(Assembly, DigitalOutputMasksSetOneBitPerLine)
 {
     // Lines 1 and 17; a second output on line 1 must not carry into bit 2.

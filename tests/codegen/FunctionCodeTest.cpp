@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <thread>
+
 using namespace tavilo;
 using namespace tavilo::document;
 using testsupport::codeDump;
@@ -202,8 +204,10 @@ TEST_F(FunctionCode, ARunReadsAFileOnceUnlessItChanges)
     // Another content under the same time: the run keeps what it read.
     rewrite(path, "[CONFIG]\nCODE=1\n[CODE]\nC1=other\n", noon);
     EXPECT_EQ(expand(32, &cache), (QStringList{"[ADBASIC CODE]", "first"}));
-    // A file edited during the run is read again...
+    // A file edited during the run is read again, once the cache looks at
+    // the file system again...
     rewrite(path, "[CONFIG]\nCODE=1\n[CODE]\nC1=edited\n", noon.addSecs(5));
+    std::this_thread::sleep_for(codegen::DescriptionCache::RecheckInterval * 3 / 2);
     EXPECT_EQ(expand(32, &cache), (QStringList{"[ADBASIC CODE]", "edited"}));
     // ...and without a cache every expansion reads the disk.
     rewrite(path, "[CONFIG]\nCODE=1\n[CODE]\nC1=again\n", noon.addSecs(5));

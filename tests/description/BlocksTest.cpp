@@ -7,6 +7,8 @@
 #include "description/MenuStates.h"
 #include "description/TrialTypes.h"
 
+#include <functional>
+
 using namespace tavilo;
 using namespace tavilo::description;
 using namespace tavilo::document;
@@ -69,6 +71,21 @@ TEST_F(Blocks, MenuStatesFollowTheKindThePlaceAndTheNumberOfSiblings)
     EXPECT_THROW(insertBlockAfter(at("4")), Error);
     EXPECT_THROW(insertBlockAfter(last), Error);
     EXPECT_THROW(includeBlock(at("4")), Error);
+    // The refusals in French, elided before a vowel.
+    const auto message = [](const std::function<void()> &command) {
+        try {
+            command();
+        } catch (const Error &error) {
+            return error.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(message([&] { insertBlockBefore(at("1")); }),
+              QStringLiteral("Impossible d'insérer un bloc avant : la commande n'est pas disponible pour le bloc "
+                             "\"BLOC - DEBUT\"."));
+    EXPECT_TRUE(message([&] { includeBlock(at("4")); }).startsWith(QStringLiteral("Impossible d'inclure un bloc :")));
+    EXPECT_TRUE(message([&] { defineBlock(at("1"), {"NORMAL", {}, {}, {}}); })
+                    .startsWith(QStringLiteral("Impossible de définir le bloc :")));
 }
 
 TEST_F(Blocks, InsertedBlocksArePlainAndStandWhereAsked)

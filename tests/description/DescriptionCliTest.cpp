@@ -199,11 +199,15 @@ TEST_F(DescriptionCli, TheExchangeOfAFunctionAndItsRewriteApplied)
     QByteArray text = readFile(exchange);
     EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT>\n\t<FONCTION GENRE=\"T\" "
                                 "TITRE=\"Filtrage\" FICHIER=\"GainOffset\""));
-    EXPECT_TRUE(text.contains("\t<CANAL NOM=\"Force\" SORTE=\"EAN\" />\n\t<CANAL NOM=\"Position\" SORTE=\"EAN\" />\n"
-                              "\t<CANAL NOM=\"Consigne\" SORTE=\"SAN\" />\n\t<CANAL NOM=\"Bouton\" SORTE=\"ENUM\" />\n"
-                              "\t<CANAL NOM=\"Led\" SORTE=\"SNUM\" />\n\t<CANAL NOM=\"Seuil\" SORTE=\"CANINT\" />\n"
-                              "\t<CANAL NOM=\"Force_filtre\" SORTE=\"CANINT\" />\n"
-                              "\t<CANAL NOM=\"Detection\" SORTE=\"CANINT\" />\n</ROOT>"));
+    EXPECT_TRUE(text.contains("\t<CANAL NOM=\"Force\" SORTE=\"EAN\" FORMAT=\"Flottant\" />\n"
+                              "\t<CANAL NOM=\"Position\" SORTE=\"EAN\" FORMAT=\"Flottant\" />\n"
+                              "\t<CANAL NOM=\"Consigne\" SORTE=\"SAN\" FORMAT=\"Flottant\" />\n"
+                              "\t<CANAL NOM=\"Bouton\" SORTE=\"ENUM\" FORMAT=\"Entier\" />\n"
+                              "\t<CANAL NOM=\"Led\" SORTE=\"SNUM\" FORMAT=\"Entier\" />\n"
+                              "\t<CANAL NOM=\"Seuil\" SORTE=\"CANINT\" FORMAT=\"Flottant\" GENRE=\"PARAMETRE\" />\n"
+                              "\t<CANAL NOM=\"Force_filtre\" SORTE=\"CANINT\" FORMAT=\"Flottant\" GENRE=\"PUR\" />\n"
+                              "\t<CANAL NOM=\"Detection\" SORTE=\"CANINT\" FORMAT=\"Entier\" GENRE=\"PUR\" />\n</ROOT>"))
+        << text.toStdString();
 
     // The library's answer: another output and gain, a duration.
     text.replace("<SORTIE NOM=\"Force_filtre\" />", "<SORTIE NOM=\"Consigne\" />");
@@ -222,7 +226,7 @@ TEST_F(DescriptionCli, TheExchangeOfAFunctionAndItsRewriteApplied)
     text = readFile(exchange);
     EXPECT_FALSE(text.contains("<CANAL NOM=\"Force\""));
     EXPECT_FALSE(text.contains("<CANAL NOM=\"Detection\""));
-    EXPECT_TRUE(text.contains("<CANAL NOM=\"Position\" SORTE=\"EAN\" />"));
+    EXPECT_TRUE(text.contains("<CANAL NOM=\"Position\" SORTE=\"EAN\" FORMAT=\"Flottant\" />"));
 
     // A rewrite that is not usable changes nothing and writes nothing.
     writeFile("Echange.xml", "<ROOT><FONCTION DUREE=\"x\" FICHIER=\"GainOffset\" GENRE=\"T\" /></ROOT>");

@@ -6,7 +6,7 @@
 //   "repertoireRecu"    the functions directory it found.
 // The property "modeReecriture" chooses what it writes: "" the known
 // rewrite, "casse" a document that is not well-formed, "rien" nothing (a
-// cancelled dialog).
+// cancelled dialog), "identique" the very bytes it read (OK without a change).
 
 #include <QCoreApplication>
 #include <QFile>
@@ -48,6 +48,15 @@ extern "C" Q_DECL_EXPORT void LancerIHM(QCoreApplication *application)
     if (mode == QLatin1String("rien"))
         return;
     const QString path = directory + QLatin1String("Echange.xml");
+    if (mode == QLatin1String("identique")) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite))
+            return;
+        const QByteArray bytes = file.readAll();
+        file.seek(0);
+        file.write(bytes);
+        return;
+    }
     if (mode == QLatin1String("casse")) {
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))

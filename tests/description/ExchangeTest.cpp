@@ -316,17 +316,27 @@ TEST_F(Exchange, ALibraryNameThatLeavesItsDirectoryIsRefusedBeforeAnythingIsLoad
     EXPECT_FALSE(QFileInfo::exists(m_places.functions + ExchangeFileName));
 }
 
-TEST_F(Exchange, ACancelledDialogGivesBackTheFunctionAsItWasSent)
+TEST_F(Exchange, ACancelledDialogLeavesTheFunctionByteForByte)
 {
+    // An assignment cancelled in the library's dialog: neither the chosen
+    // library nor the document's bindings are taken.
     qApp->setProperty("modeReecriture", QStringLiteral("rien"));
     TXMLFONCTIONType f = function("1:1");
     f.setGENRE(QStringLiteral("A"));
-    const QString bindings = serialized(f);
-    EXPECT_EQ(call(f, QStringLiteral("Reecriture")), "");
-    // Assigned: FICHIER is the new library, everything else as sent.
+    const QString before = serialized(f);
+    bool changed = true;
+    EXPECT_NO_THROW(changed = callFunctionLibrary(f, QStringLiteral("Reecriture"), m_places, table(), qApp));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(calls(), 1);
+    EXPECT_EQ(serialized(f), before);
+
+    // OK without a change writes the same bytes back: the assignment holds.
+    qApp->setProperty("modeReecriture", QStringLiteral("identique"));
+    EXPECT_NO_THROW(changed = callFunctionLibrary(f, QStringLiteral("Reecriture"), m_places, table(), qApp));
+    EXPECT_TRUE(changed);
     EXPECT_EQ(f.FICHIER(), "Reecriture");
     f.setFICHIER(QStringLiteral("GainOffset"));
-    EXPECT_EQ(serialized(f), bindings);
+    EXPECT_EQ(serialized(f), before);
 }
 
 TEST_F(Exchange, AStimulusHasNoLibrary)

@@ -14,6 +14,25 @@ TEST_F(CliDocument, CheckCountsTheExampleAndFindsNoError)
     EXPECT_EQ(run.out.count(u'\n'), 1);
 }
 
+// The program writes no placeholder child (DUMMYNODEST, DUMMYNODEBLOC) in
+// what it creates: a trial type and blocks it made are clean.
+TEST_F(CliDocument, CheckAcceptsWhatTheProgramCreates)
+{
+    const QString created = path(QStringLiteral("nouvelle.tvl"));
+    CliRun run = runCli({QStringLiteral("new-trial-type"), exampleDocument, QStringLiteral("Nouvelle"), created});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString included = path(QStringLiteral("incluse.tvl"));
+    run = runCli({QStringLiteral("insert-block"), created, QStringLiteral("Nouvelle"), QStringLiteral("2"),
+                  QStringLiteral("inside"), included});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QByteArray text = readFile(included);
+    // Nor does a document without the experiment's placeholder need one.
+    text.replace("<DUMMYNODEEXPE />", "");
+    run = runCli({QStringLiteral("check"), writeFile(QStringLiteral("sans.tvl"), text)});
+    EXPECT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_EQ(run.out.count(u'\n'), 1) << run.out.toStdString();
+}
+
 TEST_F(CliDocument, CheckListsEveryErrorWithItsPlace)
 {
     const QString damaged = writeFile(QStringLiteral("abime.tvl"), R"(<?xml version="1.0"?>
@@ -149,10 +168,9 @@ TEST_F(CliDocument, CheckPrintsEachPlaceOnce)
     const CliRun run = runCli({QStringLiteral("check"), damaged});
     EXPECT_EQ(run.status, 1);
     const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 1 + 10 + 9) << run.out.toStdString();
+    ASSERT_EQ(lines.size(), 1 + 9 + 9) << run.out.toStdString();
     EXPECT_EQ(lines[1], QStringLiteral("ROOT/ST[1]/BLOC[1] : Noeud \"NOM\" non trouvé"));
     EXPECT_EQ(lines[2], QStringLiteral("    Noeud \"GENRE\" non trouvé"));
-    EXPECT_EQ(lines[10], QStringLiteral("    Noeud \"DUMMYNODEBLOC\" non trouvé"));
-    EXPECT_EQ(lines[11], QStringLiteral("ROOT/ST[1]/BLOC[1]/BLOC[1] : Noeud \"NOM\" non trouvé"));
+    EXPECT_EQ(lines[10], QStringLiteral("ROOT/ST[1]/BLOC[1]/BLOC[1] : Noeud \"NOM\" non trouvé"));
     EXPECT_EQ(run.out.count(QStringLiteral("ROOT/")), 2);
 }

@@ -81,6 +81,30 @@ TEST(DocumentInput, AFilesErrorIsPlacedInTheFileAsItIs)
     }
 }
 
+// The checks read the text sixteen or eight bytes at a time: a fault is
+// found at its own offset wherever it falls in a block, tabs and line ends
+// are not faults, and a reference or a repeated attribute at any place of a
+// long value is seen.
+TEST(XmlTextCheck, FaultsAreFoundAtEveryPlaceOfABlock)
+{
+    const QByteArray indent = "\t\r\n  \t\n\r\n\t\t  \n\t\r\n  \t\n\r\n\t\t  \n";
+    for (int at = 0; at < 40; ++at) {
+        const QByteArray head = "<ROOT>" + QByteArray(at, 'x');
+        for (const QByteArray &bad : {QByteArray("\x01"), QByteArray("\x1f"), QByteArray("\xEF\xBF\xBE")}) {
+            const XmlTextFault fault = findXmlTextFault(head + bad + indent + "</ROOT>");
+            EXPECT_EQ(fault.offset, head.size()) << at;
+        }
+        EXPECT_FALSE(findXmlTextFault(head + indent + "\xEF\xBB\xBF</ROOT>")) << at;
+        const QByteArray value(at, 'v');
+        const QByteArray reference = "<ROOT A=\"" + value + "&#1;\" />";
+        EXPECT_EQ(findXmlTextFault(reference).offset, 9 + at) << at;
+        EXPECT_FALSE(findXmlTextFault("<ROOT A=\"" + value + "&#10;\" B=\"" + value + "\" />")) << at;
+        const QByteArray name(at + 1, 'N');
+        const QByteArray twice = "<ROOT " + name + "=\"1\"" + indent + name + "=\"2\" />";
+        EXPECT_EQ(findXmlTextFault(twice).offset, 6 + name.size() + 4 + indent.size()) << at;
+    }
+}
+
 TEST(XmlTextCheck, PositionsCountCharactersAndEveryLineEnd)
 {
     const QByteArray text = "é\r\nab\rc\nd";

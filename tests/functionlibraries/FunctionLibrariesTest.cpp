@@ -43,6 +43,8 @@
 #include <QToolButton>
 
 #include <functional>
+#include <sstream>
+#include <utility>
 
 using namespace tavilo;
 using namespace tavilo::description;
@@ -111,6 +113,7 @@ private Q_SLOTS:
     void refusedValuesKeepOkDisabled_data();
     void refusedValuesKeepOkDisabled();
     void cancelLeavesTheFunctionAsItWas();
+    void gainOffsetTakesOnlyARealComputedOutput();
     void aNewTraitementAssignedGainOffsetFromThePage();
 
 private:
@@ -240,6 +243,15 @@ void FunctionLibrariesTest::refusedValuesKeepOkDisabled_data()
     QTest::newRow("gap in the outputs") << "InitCanal" << "A" << QStringList{"Sortie2=Led"}
                                         << QString::fromUtf8("Sortie 1 est vide alors qu'une sortie suivante est choisie : "
                                                              "choisissez les sorties dans l'ordre.");
+    // A value the output cannot hold: the code would not compile, or would
+    // drive a digital line with something else than 0 or 1.
+    QTest::newRow("digital output not 0 or 1") << "InitCanal" << "A" << QStringList{"Sortie1=Led", "Parametre1=2"}
+                                               << QString::fromUtf8("Valeur de la sortie 1 : la sortie numérique « Led » "
+                                                                    "ne prend que 0 ou 1.");
+    QTest::newRow("integer channel, real value") << "InitCanal" << "A"
+                                                 << QStringList{"Sortie1=Consigne", "Sortie2=Detection", "Parametre2=2,5"}
+                                                 << QString::fromUtf8("Valeur de la sortie 2 : « Detection » est un canal "
+                                                                      "entier, la valeur doit être un nombre entier.");
 }
 
 void FunctionLibrariesTest::refusedValuesKeepOkDisabled()
@@ -272,15 +284,56 @@ void FunctionLibrariesTest::refusedValuesKeepOkDisabled()
 
 void FunctionLibrariesTest::cancelLeavesTheFunctionAsItWas()
 {
+    const auto text = [](const TXMLFONCTIONType &function) {
+        std::ostringstream out;
+        function.dom().print(out);
+        return out.str();
+    };
+    // An edit, and an assignment (the pin, "AnalogWait"), both cancelled
+    // after choices were made: the function is as it was, byte for byte.
+    for (const auto &[address, library] : {std::pair{"2:1", "GainOffset"}, std::pair{"2:3", "AnalogWait"}}) {
+        TXMLFONCTIONType f = functionAt(trialType(), QLatin1String(address));
+        const std::string before = text(f);
+        bool driven = false;
+        test::onNextDialog<QDialog>([&](QDialog *dialog) {
+            apply(dialog, {QStringLiteral("Entree1=Position"), QStringLiteral("Parametre2=9")});
+            driven = true;
+            dialog->reject();
+        });
+        call(f, QLatin1String(library));
+        QVERIFY(driven);
+        QCOMPARE(text(f), before);
+    }
+}
+
+void FunctionLibrariesTest::gainOffsetTakesOnlyARealComputedOutput()
+{
+    // Bound by hand (or by the description page's channel menu, which
+    // offers every channel) to an integer internal channel.
     TXMLFONCTIONType f = functionAt(trialType(), QStringLiteral("2:1"));
-    test::onNextDialog<QDialog>([](QDialog *dialog) {
-        apply(dialog, {QStringLiteral("Entree1=Position"), QStringLiteral("Parametre1=9")});
-        dialog->reject();
+    f.SORTIE().Items(0).setNOM(QStringLiteral("Detection"));
+    bool driven = false;
+    test::onNextDialog<QDialog>([&](QDialog *dialog) {
+        auto *output = dialog->findChild<QComboBox *>(QStringLiteral("Sortie1"));
+        QStringList offered;
+        for (int i = 0; i < output->count(); ++i)
+            offered << output->itemData(i).toString();
+        // Neither the integer channel nor the parameter Seuil is offered; the
+        // binding the function has is shown, and refused.
+        QCOMPARE(offered, QStringList({"", "Consigne", "Force_filtre", "Detection"}));
+        QCOMPARE(output->currentText(), QStringLiteral("Detection ?"));
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("Probleme"))->text(),
+                 QString::fromUtf8("Sortie : « Detection » n'est pas une voie que cette fonction peut prendre ; "
+                                   "choisissez-en une autre ou « (aucune) »."));
+        QVERIFY(!okButton(dialog)->isEnabled());
+        apply(dialog, {QStringLiteral("Sortie1=Force_filtre")});
+        QVERIFY(okButton(dialog)->isEnabled());
+        driven = true;
+        okButton(dialog)->click();
     });
     call(f, QStringLiteral("GainOffset"));
-    QCOMPARE(names(f.ENTREE()), QStringList{"Force"});
+    QVERIFY(driven);
     QCOMPARE(names(f.SORTIE()), QStringList{"Force_filtre"});
-    QCOMPARE(names(f.PARAM()), QStringList({"1", "0"}));
 }
 
 void FunctionLibrariesTest::aNewTraitementAssignedGainOffsetFromThePage()

@@ -1,10 +1,11 @@
 // The compile step: the script's command line, what makes a compilation
-// succeed (the compiler's exit status and the library, not the words of its
-// report), and the marker words that only draw the eye.
+// succeed (the compiler's exit status, the library and a report without a
+// marker word), and where a message about a source line came from.
 
 #include "SimulationSupport.h"
 
 #include "platform/TextFile.h"
+#include "simulation/SimulationSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,14 +62,46 @@ protected:
     SimulationFiles m_files;
 };
 
-TEST_F(FakeCompiler, SucceedsOnExitStatusAndLibraryWhateverTheWords)
+TEST_F(FakeCompiler, SucceedsOnExitStatusLibraryAndAReportWithoutMarkerWords)
 {
-    installCompiler(QStringLiteral("echo 'Note: Error handling is on'; touch %1; exit 0").arg(quotedLibrary()));
+    installCompiler(QStringLiteral("echo 'Linking ST1'; touch %1; exit 0").arg(quotedLibrary()));
     const CompileResult result = compileSimulation(m_files, m_root);
     EXPECT_TRUE(result.succeeded());
+    EXPECT_FALSE(result.hasMarkedLine());
+}
+
+TEST_F(FakeCompiler, AMarkedLineFailsWhateverTheExitStatusAndTheLibrary)
+{
+    // Even a line that merely quotes a marker word.
+    installCompiler(QStringLiteral("echo 'Note: Error handling is on'; touch %1; exit 0").arg(quotedLibrary()));
+    const CompileResult result = compileSimulation(m_files, m_root);
+    EXPECT_FALSE(result.succeeded());
     EXPECT_TRUE(result.hasMarkedLine());
     ASSERT_EQ(result.lines.size(), 1);
     EXPECT_EQ(result.lines[0].text, QStringLiteral("Note: Error handling is on"));
+}
+
+TEST(CompileReport, AMessageAboutASourceLineNamesItsBlockAndFunction)
+{
+    AnnotatedSource source;
+    // The second item spans two lines of the file.
+    source.lines = {QStringLiteral("Library ST1;"), QStringLiteral("PROCEDURE INIT;\r\nBEGIN"), QStringLiteral("x := 1;"),
+                    QStringLiteral("y := 2;")};
+    source.origins = {QString(), QString(), QStringLiteral("bloc 2 \"B\", fonction 1 \"F\" (GainOffset)"), QString()};
+    QList<ReportLine> lines = {
+        {QStringLiteral("/tmp/x/ST1.PAS(4,8) Error: Incompatible types"), true, {}},
+        {QStringLiteral("st1.pas(5) Fatal: There were 1 errors"), true, {}}, // the library's own line
+        {QStringLiteral("ST2.PAS(4,8) Error: elsewhere"), true, {}},          // another file
+        {QStringLiteral("ST1.PAS(4,8) Note: not marked"), false, {}},
+    };
+    locateReportLines(lines, source, QStringLiteral("/m/BinSources/ST1.PAS"));
+    EXPECT_EQ(lines[0].origin,
+              QStringLiteral("La ligne 4 de ST1.PAS vient du bloc 2 \"B\", fonction 1 \"F\" (GainOffset)."));
+    EXPECT_EQ(lines[1].origin, QString());
+    EXPECT_EQ(lines[2].origin, QString());
+    EXPECT_EQ(lines[3].origin, QString());
+    EXPECT_EQ(source.originOfFileLine(1), QString());
+    EXPECT_EQ(source.originOfFileLine(6), QString());
 }
 
 TEST_F(FakeCompiler, FailsOnExitStatusWithoutMarkerWords)

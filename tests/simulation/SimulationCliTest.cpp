@@ -5,6 +5,7 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <cmath>
@@ -132,6 +133,23 @@ TEST_F(SimulationCli, CompilationErrorsAreShownMarked)
     const CliRun run = runCli({QStringLiteral("simulate"), broken, QStringLiteral("Pannes")}, {kTestFunctions});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("*** "))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith(QStringLiteral("Compilation KO\n"))) << run.err.toStdString();
+}
+
+// The channel menu of the description page offers every channel: a real
+// result bound to an integer channel reaches the compiler, whose message
+// is followed by the block and the function the line came from.
+TEST_F(SimulationCli, ACompilerMessageNamesTheBlockAndFunctionOfItsLine)
+{
+    QByteArray document = readFile(exampleDocument);
+    document.replace("<SORTIE NOM=\"Force_filtre\" />", "<SORTIE NOM=\"Detection\" />");
+    const QString bound = writeFile(QStringLiteral("entier.tvl"), document);
+    const CliRun run = runCli({QStringLiteral("simulate"), bound, QStringLiteral("Entrainement")});
+    EXPECT_EQ(run.status, 1);
+    static const QRegularExpression origin(QStringLiteral(
+        "(?:^|\n)\\*\\*\\* [^\n]*ST1\\.PAS\\(\\d+,\\d+\\) Error: [^\n]*\n      La ligne \\d+ de ST1\\.PAS vient du bloc 2 "
+        "\"BLOC - NORMAL\", fonction 1 \"Filtrage\" \\(GainOffset\\)\\.\n"));
+    EXPECT_TRUE(origin.match(run.err).hasMatch()) << run.err.toStdString();
     EXPECT_TRUE(run.err.endsWith(QStringLiteral("Compilation KO\n"))) << run.err.toStdString();
 }
 

@@ -137,6 +137,22 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"no_trial_type", analogInput("Force"), {QStringLiteral("n°1")}}),
     [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.label); });
 
+// "Reinitialiser" expands every function again, and brings the serial
+// sensors' code through a function added and removed: a document whose
+// code is already what the expansion gives is not marked modified.
+TEST(SourceGeneration, LeavesAnUpToDateDocumentUnmodified)
+{
+    document::ProtocolDocument protocol;
+    protocol.load(simulationData(QStringLiteral("golden/every-kind.tvl")));
+    ASSERT_GT(protocol.root().PSERIE().Count(), 0);
+    const QStringList first = generateSimulationSource(protocol.root(), 1, testSourceSettings());
+    const QByteArray before = protocol.serialize();
+    protocol.setModified(false);
+    EXPECT_EQ(generateSimulationSource(protocol.root(), 1, testSourceSettings()), first);
+    EXPECT_FALSE(protocol.isModified());
+    EXPECT_EQ(protocol.serialize(), before);
+}
+
 TEST(PascalVariableNames, TakeLettersDigitsAndUnderscores)
 {
     EXPECT_TRUE(isPascalVariableName(QStringLiteral("Force_2")));

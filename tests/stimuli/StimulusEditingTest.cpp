@@ -96,19 +96,26 @@ TEST_F(Editing, StimulusChannelsAreOutputsAndPlainPureChannels)
     EXPECT_EQ(channels[4].kind, SignalKind::Num);
 }
 
-TEST_F(Editing, OpeningBringsTheOutputsInLineWithTheSet)
+TEST_F(Editing, OpeningShowsTheSetAndLeavesTheFunctionAsItIs)
 {
     writeSet(QStringLiteral("a.dat"), {"Consigne", "Gone", "Led"}, 20);
-    StimulusEditing e = editing({QStringLiteral("a.dat"), {"Gone", "Led", "Force", "Led"}, 5});
+    const StimulusFunction given{QStringLiteral("a.dat"), {"Gone", "Led", "Force", "Lent"}, 5};
+    StimulusEditing e = editing(given);
     ASSERT_FALSE(e.fileMissing());
     e.open();
     EXPECT_EQ(e.usedChannels(), (QStringList{"Consigne", "Led"}));
     EXPECT_EQ(e.availableChannels(), (QStringList{"Lent", "Pur", "Bit"}));
-    EXPECT_EQ(e.function().outputs, (QStringList{"Led", "Consigne"}));
-    EXPECT_EQ(e.function().duration, 20.0) << "the duration is the set's";
+    // Closed without a change, the editor hands the function back as it came.
+    EXPECT_EQ(e.function(), given);
+    EXPECT_EQ(e.set().duration(), 20.0);
     EXPECT_EQ(e.stimulusOf(QStringLiteral("Led"))->signalKind(), SignalKind::Num);
     EXPECT_EQ(e.savedFunction(), e.function());
     EXPECT_EQ(e.windowTitle(), QStringLiteral("Edition des Stimuli - a.dat"));
+
+    // An output without a stimulus gets one when added, and stays one output.
+    e.addChannel(QStringLiteral("Lent"));
+    EXPECT_EQ(e.function().outputs, (QStringList{"Gone", "Led", "Force", "Lent"}));
+    EXPECT_EQ(e.usedChannels(), (QStringList{"Consigne", "Lent", "Led"}));
 }
 
 TEST_F(Editing, AddingThenRemovingAChannelLeavesNoOutput)
@@ -184,7 +191,8 @@ TEST_F(Editing, AMissingFileKeepsTheBindings)
     ASSERT_TRUE(e.fileMissing());
     e.startWithoutFile(false);
     EXPECT_EQ(e.function().file, QString());
-    EXPECT_EQ(e.function().outputs, (QStringList{"Consigne", "Led"})) << "only stimulus channels stay";
+    EXPECT_EQ(e.function().outputs, (QStringList{"Consigne", "Seuil", "Led"})) << "the bindings as they were";
+    EXPECT_EQ(e.usedChannels(), (QStringList{"Consigne", "Led"})) << "a signal for each stimulus channel";
     EXPECT_EQ(e.set().duration(), 10.0);
     EXPECT_EQ(e.stimulusOf(QStringLiteral("Consigne"))->sampleCount(), 11);
     EXPECT_FALSE(e.set().IsModified());
@@ -196,6 +204,7 @@ TEST_F(Editing, AMissingFileKeepsTheBindings)
     StimulusEditing found = editing({QStringLiteral("absent.dat"), {"Consigne"}, 10});
     found.relocate(path("found.dat"));
     EXPECT_EQ(found.function().file, path("found.dat"));
-    EXPECT_EQ(found.function().outputs, QStringList{"Bit"});
+    EXPECT_EQ(found.function().outputs, QStringList{"Consigne"});
+    EXPECT_EQ(found.usedChannels(), QStringList{"Bit"});
     EXPECT_TRUE(found.set().IsModified());
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDrag>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,18 +210,28 @@ bool TActStimTrait::isEditingTitle() const
     return !m_titleEdit->isHidden();
 }
 
+void TActStimTrait::setHovered(bool on)
+{
+    m_hovered = on;
+    setHighlighted(on);
+    showIcons(on);
+}
+
+void TActStimTrait::followCursor()
+{
+    setHovered(isVisible() && rect().contains(mapFromGlobal(QCursor::pos())));
+}
+
 void TActStimTrait::enterEvent(QEnterEvent *event)
 {
-    setHighlighted(true);
-    showIcons(true);
+    setHovered(true);
     Q_EMIT entered(this);
     QFrame::enterEvent(event);
 }
 
 void TActStimTrait::leaveEvent(QEvent *event)
 {
-    setHighlighted(false);
-    showIcons(false);
+    setHovered(false);
     QFrame::leaveEvent(event);
 }
 
@@ -248,6 +259,8 @@ void TActStimTrait::mouseMoveEvent(QMouseEvent *event)
     drag->setMimeData(data);
     drag->setPixmap(grab().scaledToWidth(std::min(width(), 240), Qt::SmoothTransformation));
     drag->exec(Qt::MoveAction | Qt::CopyAction);
+    // The drag kept the mouse: no leave came while it went elsewhere.
+    followCursor();
 }
 
 void TActStimTrait::mouseDoubleClickEvent(QMouseEvent *event)

@@ -45,6 +45,13 @@ public:
     void refreshTitle();
 
     void setHighlighted(bool on);
+    // The mouse over the panel: highlight colour and icons. The list keeps
+    // one hovered panel at most (FunctionList::hover).
+    void setHovered(bool on);
+    bool isHovered() const { return m_hovered; }
+    // Hovered exactly when the cursor is over it: after a drag or a menu,
+    // which take the mouse without telling the panel it left.
+    void followCursor();
     // The title edit box: double click opens it; Enter, a click on the
     // panel, or the page (another panel entered, the empty area) commits.
     void openTitleEdit();
@@ -92,6 +99,7 @@ private:
     QLabel *m_kind;
     QPoint m_pressPosition;
     bool m_pressed = false;
+    bool m_hovered = false;
 };
 
 } // namespace tavilo::description

@@ -4,6 +4,7 @@
 #include "description/ui/DescriptionIcons.h"
 
 #include <QDragEnterEvent>
+#include <QPixmap>
 #include <QMimeData>
 
 namespace tavilo::description {
@@ -11,6 +12,18 @@ namespace tavilo::description {
 using namespace document;
 
 namespace {
+
+// A plain block's place for an icon: the names of one depth all start at
+// the same place, so the indentation shows the nesting.
+QIcon emptyIcon()
+{
+    static const QIcon icon = [] {
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        return QIcon(blank);
+    }();
+    return icon;
+}
 
 QIcon blockIcon(const TXMLBLOCType &block)
 {
@@ -23,7 +36,7 @@ QIcon blockIcon(const TXMLBLOCType &block)
         return descriptionIcon(QStringLiteral("bloc_if"));
     if (kind == QLatin1String("FOR") || kind == QLatin1String("DO"))
         return descriptionIcon(QStringLiteral("bloc_for_do"));
-    return {};
+    return emptyIcon();
 }
 
 } // namespace
@@ -35,6 +48,16 @@ BlockTree::BlockTree(QWidget *parent)
     setHeaderHidden(true);
     setColumnCount(1);
     setRootIsDecorated(true);
+    setIconSize(QSize(16, 16));
+    setIndentation(22);
+    // Branch lines show which block holds which, whatever the style; a block
+    // with sub-blocks keeps the style's own arrow.
+    setStyleSheet(QStringLiteral(
+        "QTreeView::branch:has-siblings:!adjoins-item { border-left: 1px solid palette(mid); margin-left: 10px; }"
+        "QTreeView::branch:has-siblings:adjoins-item:!has-children { border-left: 1px solid palette(mid); "
+        "margin-left: 10px; }"
+        "QTreeView::branch:!has-children:!has-siblings:adjoins-item { border-left: 1px solid palette(mid); "
+        "margin-left: 10px; }"));
     setAcceptDrops(true);
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DropOnly);
@@ -51,6 +74,7 @@ void BlockTree::showTrialType(const TXMLSTType &trialType)
 
 void BlockTree::clearBlocks()
 {
+    m_dropTarget = nullptr;
     m_blocks.clear();
     clear();
 }
@@ -101,6 +125,17 @@ bool BlockTree::accepts(const QMimeData *data) const
            && (!acceptsPanel || acceptsPanel(QString::fromUtf8(data->data(FunctionPanelMimeType))));
 }
 
+void BlockTree::setDropTarget(QTreeWidgetItem *item)
+{
+    if (item == m_dropTarget)
+        return;
+    if (m_dropTarget)
+        m_dropTarget->setBackground(0, QBrush());
+    m_dropTarget = item;
+    if (m_dropTarget)
+        m_dropTarget->setBackground(0, palette().brush(QPalette::Highlight).color().lighter(160));
+}
+
 void BlockTree::dragEnterEvent(QDragEnterEvent *event)
 {
     if (accepts(event->mimeData()))
@@ -111,14 +146,23 @@ void BlockTree::dragEnterEvent(QDragEnterEvent *event)
 
 void BlockTree::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (accepts(event->mimeData()) && itemAt(event->position().toPoint()))
+    QTreeWidgetItem *item = accepts(event->mimeData()) ? itemAt(event->position().toPoint()) : nullptr;
+    setDropTarget(item);
+    if (item)
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
+void BlockTree::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    setDropTarget(nullptr);
+    QTreeWidget::dragLeaveEvent(event);
+}
+
 void BlockTree::dropEvent(QDropEvent *event)
 {
+    setDropTarget(nullptr);
     QTreeWidgetItem *item = itemAt(event->position().toPoint());
     if (!accepts(event->mimeData()) || !item) {
         event->ignore();

@@ -11,6 +11,7 @@
 #include "description/ui/BlockTree.h"
 #include "description/ui/DescriptionIcons.h"
 #include "description/ui/FunctionArea.h"
+#include "description/ui/FunctionList.h"
 #include "description/ui/TrialTypeSelector.h"
 #include "pages/CommandGuard.h"
 #include "pages/FadeIn.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -173,6 +175,8 @@ void DescriptFrame::buildMenus()
 
     m_dropMenu = new QMenu(this);
     m_dropMenu->setObjectName(QStringLiteral("DeposerMenu"));
+    connect(m_dropMenu, &QMenu::aboutToHide, this,
+            [this] { QTimer::singleShot(0, m_functions->list(), &FunctionList::followCursor); });
     QAction *move = m_dropMenu->addAction(QStringLiteral("Déplacer la fonction dans ce Bloc"));
     move->setObjectName(QStringLiteral("DeplacerFonctionAction"));
     connect(move, &QAction::triggered, this, [this] { pages::runCommand(this, [this] { finishDrop(false); }); });
@@ -214,11 +218,19 @@ TXMLROOTType DescriptFrame::root() const
 
 void DescriptFrame::loadFromDocument()
 {
+    // Copies taken from another document have no place in this one.
+    m_trialTypeCopy = XmlFragment();
+    m_blockCopy = XmlFragment();
+    reloadViews();
+}
+
+void DescriptFrame::reloadViews()
+{
     // Where the user was, by place: the elements of an earlier document are
     // gone.
     const int position = m_position;
     const QString block = m_blockPath;
-    clearPage();
+    clearViews();
     const int count = root().ST().Count();
     fillSelector(count == 0 ? -1 : std::clamp(position, 0, count - 1));
     selectTrialType(m_selector->currentIndex());
@@ -233,6 +245,13 @@ void DescriptFrame::loadFromDocument()
 
 void DescriptFrame::clearPage()
 {
+    clearViews();
+    m_trialTypeCopy = XmlFragment();
+    m_blockCopy = XmlFragment();
+}
+
+void DescriptFrame::clearViews()
+{
     m_functions->clear();
     m_selector->clear();
     m_tree->clearBlocks();
@@ -241,14 +260,15 @@ void DescriptFrame::clearPage()
     m_trialType = {};
     m_dropPanel = nullptr;
     m_dropTarget = {};
-    m_trialTypeCopy = XmlFragment();
-    m_blockCopy = XmlFragment();
     m_definition->hide();
 }
 
 void DescriptFrame::refreshOnShow()
 {
-    loadFromDocument();
+    // The copied trial type and block are the page's own: they stay while
+    // the document is open, so that a copy can be pasted after a visit to
+    // another page.
+    reloadViews();
 }
 
 void DescriptFrame::rebuildPopupMenus()
@@ -333,7 +353,8 @@ void DescriptFrame::commitRename(const QString &text)
 {
     const bool created = std::exchange(m_newTrialType, false);
     const auto done = qScopeGuard([this] { m_selector->endRename(); });
-    if (m_trialType.isNull())
+    // An empty name changes nothing, without a word.
+    if (m_trialType.isNull() || text.isEmpty())
         return;
     // A new trial type left as it was proposed keeps its name without a word.
     if (created && text == m_trialType.NOM())

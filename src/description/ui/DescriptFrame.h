@@ -56,6 +56,10 @@ private:
     void updateBlockActions();
 
     document::TXMLROOTType root() const;
+    // The selector, the tree and the panels read again from the document,
+    // where the user was; the copies are kept.
+    void reloadViews();
+    void clearViews();
     void fillSelector(int current);
     void selectTrialType(int index);
     void showBlock(const document::TXMLBLOCType &block);

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavilo::description {
@@ -119,6 +120,14 @@ void FunctionArea::setUpMenus()
     m_channelMenu->setObjectName(QStringLiteral("VoiesMenu"));
     m_libraryMenu = new QMenu(this);
     m_libraryMenu->setObjectName(QStringLiteral("BibliothequesMenu"));
+
+    // A menu takes the mouse: the panel it was opened on gets no leave event
+    // when the mouse went elsewhere meanwhile. Once the menu is gone, each
+    // panel looks again where the cursor is.
+    for (QMenu *menu : {m_functionMenu, m_channelMenu, m_libraryMenu}) {
+        connect(menu, &QMenu::aboutToHide, this,
+                [this] { QTimer::singleShot(0, m_list, &FunctionList::followCursor); });
+    }
 }
 
 // ---------------------------------------------------------------- panels
@@ -175,6 +184,7 @@ void FunctionArea::setCurrentPanel(TActStimTrait *panel)
     if (m_currentPanel && m_currentPanel != panel)
         m_currentPanel->commitTitleEdit();
     m_currentPanel = panel;
+    m_list->hover(panel);
 }
 
 void FunctionArea::leaveCurrentPanel()

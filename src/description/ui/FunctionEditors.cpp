@@ -27,9 +27,8 @@ FunctionEditors::LibraryEditor functionLibraryEditor()
 {
     return [](QWidget *, document::TXMLFONCTIONType &function, const QString &library) {
         const shell::Configuration &configuration = shell::programConfiguration();
-        callFunctionLibrary(function, library, libraryPlaces(configuration),
-                            channelTable(rootOf(function), configuration), QCoreApplication::instance());
-        return true;
+        return callFunctionLibrary(function, library, libraryPlaces(configuration),
+                                   channelTable(rootOf(function), configuration), QCoreApplication::instance());
     };
 }
 

@@ -74,10 +74,33 @@ void FunctionList::movePanelToEnd(TActStimTrait *panel)
     m_panels << panel;
 }
 
+void FunctionList::hover(TActStimTrait *panel)
+{
+    for (TActStimTrait *each : std::as_const(m_panels)) {
+        if ((each == panel) != each->isHovered())
+            each->setHovered(each == panel);
+    }
+}
+
+void FunctionList::followCursor()
+{
+    for (TActStimTrait *each : std::as_const(m_panels)) {
+        if (each->isHovered())
+            each->followCursor();
+    }
+}
+
 void FunctionList::mouseMoveEvent(QMouseEvent *event)
 {
+    hover(nullptr);
     Q_EMIT emptyAreaEntered();
     QWidget::mouseMoveEvent(event);
+}
+
+void FunctionList::leaveEvent(QEvent *event)
+{
+    hover(nullptr);
+    QWidget::leaveEvent(event);
 }
 
 void FunctionList::dragEnterEvent(QDragEnterEvent *event)

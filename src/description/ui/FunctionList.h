@@ -33,6 +33,14 @@ public:
     void removePanel(TActStimTrait *panel);
     void clearPanels();
 
+    // `panel` (nullptr for none) shows the highlight and icons of the
+    // mouse, every other panel its plain look: a panel the mouse left
+    // without a leave event (a fast move, a drag) never keeps them.
+    void hover(TActStimTrait *panel);
+    // The hovered panel, if any, hovered still only when the cursor is over
+    // it (after a menu or a drag, which take the mouse).
+    void followCursor();
+
     void movePanelBefore(TActStimTrait *panel, TActStimTrait *target);
     void movePanelToEnd(TActStimTrait *panel);
 
@@ -43,6 +51,7 @@ Q_SIGNALS:
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;

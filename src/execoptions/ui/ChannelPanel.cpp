@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavilo::execoptions {
 
 namespace {
@@ -160,6 +162,12 @@ void ChannelPanel::rebuild()
             reselected << r;
     }
     m_grid->selectRows(reselected);
+    // Stacked under the options on a narrow page, the grid keeps the height
+    // of its rows (up to a dozen): the page scrolls, not a box within it.
+    const int shown = std::clamp(int(m_rows.size()), 2, 12);
+    const QHeaderView *header = m_grid->horizontalHeader();
+    m_grid->setMinimumHeight(std::max(header->minimumHeight(), header->sizeHint().height())
+                             + shown * m_grid->verticalHeader()->defaultSectionSize() + 2 * m_grid->frameWidth() + 4);
     updateMenu();
 }
 

@@ -234,8 +234,9 @@ void GraphsPanel::newCurve()
     if (!opened || pages::execFadingIn(m_curveDialog) != QDialog::Accepted)
         return;
     pages::runCommand(this, [&] {
-        if (addCurve(trialType(), m_graph, m_curveDialog->curve()) == CurveCheck::Identical)
-            pages::inform(this, identicalChannelsMessage());
+        const CurveSettings curve = m_curveDialog->curve();
+        if (const QString refusal = curveCheckMessage(addCurve(trialType(), m_graph, curve), curve); !refusal.isEmpty())
+            pages::inform(this, refusal);
     });
     ShowCurves();
 }
@@ -253,8 +254,10 @@ void GraphsPanel::editCurve(int row)
     if (!opened || pages::execFadingIn(m_curveDialog) != QDialog::Accepted)
         return;
     pages::runCommand(this, [&] {
-        if (updateCurve(trialType(), m_graph, row, m_curveDialog->curve()) == CurveCheck::Identical)
-            pages::inform(this, identicalChannelsMessage());
+        const CurveSettings curve = m_curveDialog->curve();
+        if (const QString refusal = curveCheckMessage(updateCurve(trialType(), m_graph, row, curve), curve);
+            !refusal.isEmpty())
+            pages::inform(this, refusal);
     });
     ShowCurves();
 }

@@ -7,7 +7,9 @@
 namespace tavilo::execoptions {
 
 // The grids of the execution options page: whole rows, tinted, every column
-// as wide as its heading and cells need. The channel grid lets several rows
+// as wide as its heading and cells need; when the grid is too narrow for
+// that, as wide as its cells and its heading's longest word, the headings
+// wrapping on two lines. The channel grid lets several rows
 // be selected (Ctrl+A selects them all); the graph and curve grids one.
 class OptionsGrid : public pages::TintedGrid
 {
@@ -33,6 +35,10 @@ Q_SIGNALS:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitColumns();
 };
 
 } // namespace tavilo::execoptions

@@ -2,6 +2,7 @@
 
 #include "inspection/DataFiles.h"
 
+#include <QHash>
 #include <QMimeData>
 
 namespace tavilo::inspection {
@@ -37,13 +38,41 @@ DataFileList::DataFileList(QWidget *parent)
 void DataFileList::setFiles(const QStringList &names)
 {
     clear();
-    const std::vector<int> shades = groupShades(names);
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        auto *item = new QListWidgetItem(names[i], this);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
-        item->setCheckState(Qt::Unchecked);
-        item->setBackground(GroupColours[shades[std::size_t(i)]]);
+    for (const QString &name : names)
+        addItem(newItem(name));
+    colourGroups();
+}
+
+void DataFileList::updateFiles(const QStringList &names)
+{
+    QHash<QString, QListWidgetItem *> kept;
+    while (count() > 0) {
+        QListWidgetItem *item = takeItem(0);
+        if (names.contains(item->text()) && !kept.contains(item->text()))
+            kept.insert(item->text(), item);
+        else
+            delete item;
     }
+    for (const QString &name : names) {
+        QListWidgetItem *item = kept.take(name);
+        addItem(item ? item : newItem(name));
+    }
+    colourGroups();
+}
+
+QListWidgetItem *DataFileList::newItem(const QString &name)
+{
+    auto *item = new QListWidgetItem(name);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
+    item->setCheckState(Qt::Unchecked);
+    return item;
+}
+
+void DataFileList::colourGroups()
+{
+    const std::vector<int> shades = groupShades(files());
+    for (int i = 0; i < count(); ++i)
+        item(i)->setBackground(GroupColours[shades[std::size_t(i)]]);
 }
 
 QStringList DataFileList::files() const

@@ -24,10 +24,17 @@ public:
 
     // The files, all unticked, coloured by group.
     void setFiles(const QStringList &names);
+    // The files as the folder holds them now: the items of files still
+    // there are kept, ticked or not (the same items, in their new order),
+    // the others deleted, new files added unticked; colours anew.
+    void updateFiles(const QStringList &names);
     QStringList files() const;
     QStringList tickedFiles() const;
 
 protected:
+    static QListWidgetItem *newItem(const QString &name);
+    void colourGroups();
+
     QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override;
     void startDrag(Qt::DropActions actions) override;
 };

@@ -85,6 +85,13 @@ TInspectFrame::TInspectFrame(QWidget *parent)
         if (!m_filling)
             selectEntry(index);
     });
+    // The same entry chosen again: its folder is read again (files written
+    // since, by the executor or by "example-data"). A new entry was listed
+    // just before by currentIndexChanged, so reading it again finds nothing new.
+    connect(m_entries, &QComboBox::activated, this, [this] {
+        if (!m_filling)
+            rereadFiles();
+    });
     connect(m_files, &QListWidget::itemChanged, this, &TInspectFrame::fileTicked);
     connect(m_files, &QListWidget::itemDoubleClicked, this, &TInspectFrame::editCurve);
     pages::bindRowKeys(
@@ -123,9 +130,31 @@ void TInspectFrame::clearPage()
 void TInspectFrame::refreshOnShow()
 {
     // Shown again (or the document saved) with the same subjects, trial
-    // types, rates and file names: the charts stay as the user left them.
+    // types, rates and file names: the charts stay as the user left them,
+    // and the selected entry's folder is read again.
     if (dataSignature() != m_signature)
         fillEntries();
+    else
+        rereadFiles();
+}
+
+void TInspectFrame::rereadFiles()
+{
+    if (m_entries->currentIndex() < 0)
+        return;
+    pages::runCommand(this, [this] {
+        const QStringList names = listDataFiles(selectedDirectory());
+        if (names == m_files->files())
+            return;
+        // The curves of files that are gone go with them.
+        for (int row = m_files->count() - 1; row >= 0; --row) {
+            if (!names.contains(m_files->item(row)->text()))
+                hideFile(row);
+        }
+        const QScopedValueRollback guard(m_filling, true);
+        m_files->updateFiles(names);
+    });
+    m_exports->updateActions();
 }
 
 QString TInspectFrame::dataSignature() const

@@ -43,6 +43,9 @@ public:
     bool isSubjectSelected() const;
     // Closes every curve, lists the entry's data files (−1: none).
     void selectEntry(int index);
+    // The selected entry's folder read again, the charts of the files
+    // still there kept.
+    void rereadFiles();
     // RepManips + the selected entry, ending with the separator.
     QString selectedDirectory() const;
 

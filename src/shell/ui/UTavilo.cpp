@@ -115,9 +115,9 @@ TTaviForm::TTaviForm(const PageFactories &pages, QWidget *parent)
     const Configuration &configuration = programConfiguration();
     m_commands.showRecentFiles(configuration.recentFiles);
     if (!configuration.loadError.isEmpty())
-        statusBar()->showMessage(configuration.loadError);
+        showStatus(configuration.loadError);
     else if (!configuration.loadWarning.isEmpty())
-        statusBar()->showMessage(configuration.loadWarning.section(u'\n', 0, 0));
+        showStatus(configuration.loadWarning.section(u'\n', 0, 0));
     enterClosedState();
     qApp->installEventFilter(this);
     m_refreshTimer->start();
@@ -176,8 +176,11 @@ void TTaviForm::connectCommands()
 void TTaviForm::connectProgramEvents()
 {
     pages::ProgramEvents &events = pages::ProgramEvents::instance();
-    connect(&events, &pages::ProgramEvents::statusMessage, this,
-            [this](const QString &text) { statusBar()->showMessage(text); });
+    connect(&events, &pages::ProgramEvents::statusMessage, this, &TTaviForm::showStatus);
+    connect(&events, &pages::ProgramEvents::commandSucceeded, this, [this] {
+        if (m_statusIsFailure && statusBar()->currentMessage() == m_failureStatus)
+            showStatus(QString());
+    });
     connect(&events, &pages::ProgramEvents::reloadRequested, this, [this](pages::PageId id) {
         if (m_open)
             loadPages({id});
@@ -266,7 +269,7 @@ void TTaviForm::newDocument()
     loadAllPages();
     goToPage(PageArea::ProtocolPage);
     if (!prepared.notes.isEmpty())
-        statusBar()->showMessage(QStringLiteral("Modèle non mis à jour : %1").arg(prepared.notes.join(QStringLiteral(" ; "))));
+        showStatus(QStringLiteral("Modèle non mis à jour : %1").arg(prepared.notes.join(QStringLiteral(" ; "))));
     else
         tellDone(QStringLiteral("Nouveau protocole créé à partir du modèle"));
 }
@@ -463,7 +466,7 @@ void TTaviForm::refreshTick()
             frame.page->refreshHeadings();
         } catch (const tavilo::Error &error) {
             // Four times a second: a message box would never let the user go.
-            statusBar()->showMessage(error.message());
+            showStatus(error.message());
         }
     }
 }
@@ -605,7 +608,7 @@ QString TTaviForm::experimentsDirectory()
     // the first save goes into it rather than wherever the dialog starts.
     const QString directory = programConfiguration().RepManips;
     if (!directory.isEmpty() && !QFileInfo(directory).isDir() && !QDir().mkpath(directory)) {
-        statusBar()->showMessage(
+        showStatus(
             QStringLiteral("Impossible de créer le répertoire des manips \"%1\"").arg(QDir::toNativeSeparators(directory)));
     }
     return directory;
@@ -613,7 +616,22 @@ QString TTaviForm::experimentsDirectory()
 
 void TTaviForm::tellDone(const QString &text)
 {
-    statusBar()->showMessage(text);
+    showStatus(text);
+}
+
+void TTaviForm::showStatus(const QString &text)
+{
+    // A failure ("Erreur : ..." from pages::runCommand) is shown in red
+    // until the next command that succeeds, or the next message.
+    m_statusIsFailure = text.startsWith(QLatin1String("Erreur"));
+    m_failureStatus = m_statusIsFailure ? text : QString();
+    QPalette colours = statusBar()->palette();
+    colours.setColor(QPalette::WindowText, m_statusIsFailure ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    statusBar()->setPalette(colours);
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(text);
 }
 
 void TTaviForm::rememberRecentFile(const QString &path)
@@ -623,7 +641,7 @@ void TTaviForm::rememberRecentFile(const QString &path)
         addRecentFile(c, path);
     } catch (const tavilo::Error &error) {
         // The list is kept in memory even when the file cannot take it.
-        statusBar()->showMessage(error.message());
+        showStatus(error.message());
     }
     m_commands.showRecentFiles(c.recentFiles);
 }

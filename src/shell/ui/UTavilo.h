@@ -90,6 +90,7 @@ private:
     void refreshTick();
     void rememberRecentFile(const QString &path);
     void tellDone(const QString &text); // what the program just did, in the status bar
+    void showStatus(const QString &text);
     QString experimentsDirectory(); // RepManips, created when missing
     bool isTemplate(const QString &path) const;
     void setDocumentTitle(const QString &path);
@@ -105,6 +106,9 @@ private:
     QTimer *m_refreshTimer;
     QAction *m_toolsMenu = nullptr; // the description page's "O&utils", while in the bar
     bool m_open = false;
+    // The failure the status bar shows, cleared by the next success.
+    bool m_statusIsFailure = false;
+    QString m_failureStatus;
     bool m_ending = false; // endProgram: the placement is not written at close
     bool m_commandsSuspended = false;
     int m_wheelRemainder = 0;

@@ -89,6 +89,7 @@ TGeneratorForm::TGeneratorForm(QWidget *parent)
     statusBar()->addWidget(m_fileName, 1);
 
     buildMenus();
+    m_shapeDialog->setChart(m_chart);
     connect(m_shapeDialog, &stimuli::TShapeDialog::targetChanged, this, [this] {
         showDuration(); // an import may have grown the signal
         redraw();

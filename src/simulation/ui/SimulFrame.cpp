@@ -403,10 +403,11 @@ bool SimulFrame::generateAndCompile(const QString &name, int position, const Sim
     m_messages->add(QStringLiteral("Etape génération de code - Traitement de ") + quoted(name) + QStringLiteral(" :"),
                     MessagePane::Style::Heading);
     m_messages->addEmptyLine();
+    AnnotatedSource source;
     try {
-        const QStringList source =
-            generateSimulationSource(shell::currentDocument().root(), position, sourceSettings(configuration));
-        writeSimulationSource(source, files);
+        source = generateAnnotatedSimulationSource(shell::currentDocument().root(), position,
+                                                   sourceSettings(configuration));
+        writeSimulationSource(source.lines, files);
     } catch (const Error &error) {
         return failed(error.message());
     }
@@ -427,11 +428,14 @@ bool SimulFrame::generateAndCompile(const QString &name, int position, const Sim
     m_messages->add(QStringLiteral("Etape compilation - Traitement de ") + quoted(name) + QStringLiteral(" :"),
                     MessagePane::Style::Heading);
     m_messages->addEmptyLine();
-    for (const ReportLine &line : result.lines) {
+    locateReportLines(result.lines, source, files.source);
+    for (const ReportLine &line : std::as_const(result.lines)) {
         if (line.marked)
             m_messages->add(QStringLiteral("*** ") + line.text, MessagePane::Style::Marked);
         else
             m_messages->add(QStringLiteral("      ") + line.text);
+        if (!line.origin.isEmpty())
+            m_messages->add(QStringLiteral("      ") + line.origin, MessagePane::Style::Bold);
     }
     m_messages->add(result.succeeded() ? QStringLiteral("Compilation OK") : QStringLiteral("Compilation KO"));
     m_messages->addEmptyLine();

@@ -10,8 +10,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <QScrollBar>
 #include <QSet>
+#include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace tavilo::simulation {
 
@@ -77,7 +81,9 @@ ValueGrid::ValueGrid(QWidget *parent)
 {
     setObjectName(QStringLiteral("CanauxValueListEditor"));
     setHorizontalHeaderLabels({QStringLiteral("Canal"), QStringLiteral("Valeur")});
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The names take what they need, the values the rest.
+    horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     horizontalHeader()->setSectionsClickable(false);
     verticalHeader()->hide();
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -89,6 +95,21 @@ ValueGrid::ValueGrid(QWidget *parent)
     QPalette headerPalette = horizontalHeader()->palette();
     headerPalette.setColor(QPalette::Button, palette().color(QPalette::Button));
     horizontalHeader()->setPalette(headerPalette);
+}
+
+int ValueGrid::valueColumnWidth() const
+{
+    const int cellMargins = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 12;
+    return fontMetrics().horizontalAdvance(QStringLiteral("-8.88888888888888E-308")) + cellMargins;
+}
+
+QSize ValueGrid::minimumSizeHint() const
+{
+    QSize size = QTableWidget::minimumSizeHint();
+    const int names = std::max(sizeHintForColumn(0), horizontalHeader()->sectionSizeHint(0));
+    size.setWidth(std::max(size.width(), names + valueColumnWidth() + 2 * frameWidth()
+                                             + verticalScrollBar()->sizeHint().width()));
+    return size;
 }
 
 void ValueGrid::syncWithTable(const TInfoCanaux &table)
@@ -127,6 +148,7 @@ void ValueGrid::syncWithTable(const TInfoCanaux &table)
         }
     }
     paintRows();
+    updateGeometry(); // the names may be longer: the minimum width follows
 }
 
 void ValueGrid::clearRows()

@@ -40,6 +40,13 @@ public:
     // Validates the current cell's text as Enter does.
     void validateCurrent();
 
+    // Wide enough for the channel names and for the longest value the grid
+    // shows in its shortest form ("-8.88888888888888E-308": 15 digits, a
+    // sign and an exponent): a value is never cut.
+    QSize minimumSizeHint() const override;
+    // The width the "Valeur" column keeps at least.
+    int valueColumnWidth() const;
+
 Q_SIGNALS:
     void valueConfirmed(const QString &name, double value);
 

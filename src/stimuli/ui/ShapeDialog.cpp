@@ -1,6 +1,7 @@
 #include "stimuli/ui/ShapeDialog.h"
 
 #include "pages/FadeIn.h"
+#include "pages/Placement.h"
 #include "pages/UserPrompts.h"
 #include "platform/Numbers.h"
 #include "stimuli/ShapeTarget.h"
@@ -210,6 +211,9 @@ void TShapeDialog::showPage(Shape shape)
     if (!isVisible()) {
         pages::ShowAlphaBlending(this);
         show();
+        // Placed once shown: only then has it the size of the page it shows.
+        if (m_chart && m_chart->isVisible())
+            pages::placeBeside(this, m_chart);
     }
     raise();
     activateWindow();

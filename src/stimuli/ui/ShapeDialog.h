@@ -45,8 +45,12 @@ public:
     // others are hidden. An empty list hides every page.
     void setShapes(const QList<Shape> &shapes);
     QList<Shape> shapes() const { return m_shapes; }
-    // Shows the dialog on that page (when the page is offered).
+    // Shows the dialog on that page (when the page is offered); a dialog
+    // not yet on screen opens beside the chart it draws on, so that what
+    // "Appliquer" does can be seen.
     void showPage(Shape shape);
+    // The chart of the target, which the dialog opens beside.
+    void setChart(const QWidget *chart) { m_chart = chart; }
     // The page on display, or nullopt when every page is hidden.
     std::optional<Shape> currentShape() const;
 
@@ -71,6 +75,7 @@ private:
     void runOnTarget(const std::function<void()> &work);
 
     ShapeTarget *m_target = nullptr;
+    const QWidget *m_chart = nullptr;
     QList<Shape> m_shapes;
     QTabWidget *m_pages;
     QCheckBox *m_add;

@@ -112,6 +112,7 @@ TStimuliForm::TStimuliForm(StimulusEditing editing, QWidget *parent)
     pages::bindRowKeys(m_available, [this] { addChannel(); }, {});
     pages::bindRowKeys(m_used, showShape, [this] { removeChannel(); });
     connect(m_shapeDialog, &TShapeDialog::targetChanged, m_chart, &TStimulusChart::refresh);
+    m_shapeDialog->setChart(m_chart);
     selectionChanged();
 }
 

@@ -24,10 +24,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -97,10 +99,13 @@ private Q_SLOTS:
     void cleanup();
 
     void selectorRenamesInPlaceAndRefusesSharedNames();
+    void aRefusedNameLeavesTheTextBoxAlive();
     void treeMenuStatesAndTheDefinitionDialog();
+    void copiesOutliveAVisitToAnotherPage();
     void panelsReorderByDropAndMoveOntoTheTree();
     void channelMenuFollowsTheTransferRule();
     void deletingAFunctionClearsTheCurrentPanel();
+    void hoverTreeAndSelectorStayReadable();
 
 private:
     TXMLSTType trialType() const { return shell::currentDocument().root().ST().Items(0); }
@@ -161,40 +166,175 @@ void DescriptFrameTest::cleanup()
 void DescriptFrameTest::selectorRenamesInPlaceAndRefusesSharedNames()
 {
     auto *combo = child<QComboBox>(m_page.get(), "STCombo");
+    auto *edit = child<QLineEdit>(m_page.get(), "STRenameEdit");
     auto *label = child<QLabel>(m_page.get(), "NomSTLabel");
+    const auto type = [&](const QString &text) {
+        edit->setText(text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(edit->isHidden());
+    };
     QCOMPARE(combo->count(), 2);
     QCOMPARE(label->text(), QStringLiteral("[ A ]"));
+    QVERIFY(edit->isHidden());
 
     child<QAction>(m_page.get(), "RenommerSTAction")->trigger();
-    QVERIFY(combo->isEditable());
-    combo->lineEdit()->setText(QStringLiteral("Rapide"));
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
-    QTRY_VERIFY(!combo->isEditable());
+    QVERIFY(edit->isVisible());
+    QVERIFY(combo->isHidden());
+    QCOMPARE(edit->selectedText(), QStringLiteral("A"));
+    type(QStringLiteral("Rapide"));
+    QVERIFY(combo->isVisible());
     QCOMPARE(trialType().NOM(), QStringLiteral("Rapide"));
     QCOMPARE(combo->itemText(0), QStringLiteral("Rapide"));
     QCOMPARE(label->text(), QStringLiteral("[ Rapide ]"));
     QCOMPARE(shell::currentDocument().root().SESSION().Items(0).ESSAI().Items(0).NOMST(), QStringLiteral("Rapide"));
 
-    // A name another trial type has is refused with a message.
+    // A name another trial type has, in other capitals, is refused with a
+    // message; the selector and the tree stay on the trial type renamed.
     child<QAction>(m_page.get(), "RenommerSTAction")->trigger();
-    combo->lineEdit()->setText(QStringLiteral("b"));
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
-    QTRY_VERIFY(!combo->isEditable());
+    type(QStringLiteral("b"));
     QCOMPARE(m_prompts->messages.size(), 1);
     QCOMPARE(trialType().NOM(), QStringLiteral("Rapide"));
-    QCOMPARE(combo->itemText(0), QStringLiteral("Rapide"));
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(combo->currentText(), QStringLiteral("Rapide"));
+    QCOMPARE(label->text(), QStringLiteral("[ Rapide ]"));
+    QCOMPARE(m_page->findChild<QTreeWidget *>()->topLevelItemCount(), 3);
 
-    // A new trial type is named at once.
+    // An empty name changes nothing and says nothing; Escape gives the name back.
+    child<QAction>(m_page.get(), "RenommerSTAction")->trigger();
+    type(QString());
+    QCOMPARE(m_prompts->messages.size(), 1);
+    QCOMPARE(trialType().NOM(), QStringLiteral("Rapide"));
+    child<QAction>(m_page.get(), "RenommerSTAction")->trigger();
+    edit->setText(QStringLiteral("Autre"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QTRY_VERIFY(edit->isHidden());
+    QCOMPARE(trialType().NOM(), QStringLiteral("Rapide"));
+
+    // A new trial type is named at once; what is typed is taken as typed,
+    // never completed from the other names.
     child<QAction>(m_page.get(), "NouvelleSTAction")->trigger();
     QCOMPARE(combo->count(), 3);
-    QVERIFY(combo->isEditable());
+    QVERIFY(edit->isVisible());
     QCOMPARE(label->text(), QStringLiteral("[ Nouvelle Séquence Type ]"));
-    QCOMPARE(combo->lineEdit()->selectedText(), QStringLiteral("ST_NUM"));
+    QCOMPARE(edit->selectedText(), QStringLiteral("ST_NUM"));
     QCOMPARE(m_page->findChild<QTreeWidget *>()->topLevelItemCount(), 3);
-    combo->lineEdit()->setText(QStringLiteral("Lente"));
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
-    QTRY_COMPARE(label->text(), QStringLiteral("[ Lente ]"));
-    QCOMPARE(shell::currentDocument().root().ST().Items(2).NOM(), QStringLiteral("Lente"));
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("Rap"));
+    QCOMPARE(edit->text(), QStringLiteral("Rap"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_COMPARE(label->text(), QStringLiteral("[ Rap ]"));
+    QCOMPARE(shell::currentDocument().root().ST().Items(2).NOM(), QStringLiteral("Rap"));
+}
+
+// The refusal box runs its own event loop while the key that ended the
+// typing is still being handled: the text box must outlive it (it was
+// deleted under its own key event, and the program died).
+void DescriptFrameTest::aRefusedNameLeavesTheTextBoxAlive()
+{
+    struct ModalPrompts : test::ScriptedPrompts
+    {
+        void message(QWidget *parent, const QString &text, pages::MessageKind kind) override
+        {
+            ScriptedPrompts::message(parent, text, kind);
+            // What a modal box's loop does meanwhile.
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    m_prompts.reset();
+    auto prompts = std::make_unique<ModalPrompts>();
+    for (const char *command : {"NouvelleSTAction", "RenommerSTAction"}) {
+        child<QAction>(m_page.get(), command)->trigger();
+        const QPointer<QLineEdit> edit = child<QLineEdit>(m_page.get(), "STRenameEdit");
+        QVERIFY(edit && edit->isVisible());
+        edit->setText(QStringLiteral("a"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(prompts->messages.size(), command[0] == 'N' ? 1 : 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(edit);
+        QVERIFY(edit->isHidden());
+        QTest::qWait(50); // the cursor's blink timer
+    }
+    QCOMPARE(shell::currentDocument().root().ST().Items(2).NOM(), QStringLiteral("ST_NUM"));
+}
+
+void DescriptFrameTest::copiesOutliveAVisitToAnotherPage()
+{
+    auto enabled = [&](const char *name) { return child<QAction>(m_page.get(), name)->isEnabled(); };
+    child<QAction>(m_page.get(), "CopierSTAction")->trigger();
+    selectBlock(QStringLiteral("2"));
+    child<QAction>(m_page.get(), "CopierBlocAction")->trigger();
+
+    // Another page, then back: the page is shown again.
+    m_page->refreshOnShow();
+    selectBlock(QStringLiteral("2.1"));
+    Q_EMIT m_page->toolsMenu()->aboutToShow();
+    QVERIFY(enabled("RemplacerSTAction"));
+    QVERIFY(enabled("CollerBlocAction"));
+    child<QAction>(m_page.get(), "CollerBlocAction")->trigger();
+    QCOMPARE(titles(blockAt(trialType(), QStringLiteral("2.1"))), QStringList({"a", "b", "c"}));
+
+    // Closing the document forgets them.
+    m_page->clearPage();
+    m_page->loadFromDocument();
+    selectBlock(QStringLiteral("2"));
+    Q_EMIT m_page->toolsMenu()->aboutToShow();
+    QVERIFY(!enabled("RemplacerSTAction"));
+    QVERIFY(!enabled("CollerBlocAction"));
+}
+
+// The mouse's highlight is on one panel at most, whatever events were
+// missed; the tree shows the nesting of plain blocks and where a drop goes;
+// the trial-type button stays where it is whatever the name.
+void DescriptFrameTest::hoverTreeAndSelectorStayReadable()
+{
+    selectBlock(QStringLiteral("2"));
+    const auto enter = [](QWidget *widget) {
+        QEnterEvent event(QPointF(5, 5), QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(widget, &event);
+    };
+    enter(panel(0));
+    QVERIFY(panel(0)->isHovered());
+    enter(panel(1)); // left too fast: no leave event for the first
+    QVERIFY(panel(1)->isHovered());
+    QVERIFY(!panel(0)->isHovered());
+    QVERIFY(!panel(0)->findChild<QToolButton *>(QStringLiteral("Supprimer"))->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(m_page->functionArea()->list(), &leave); // out of the list at once
+    QVERIFY(!panel(1)->isHovered());
+    // A menu opened on a panel took the mouse elsewhere: no leave came.
+    enter(panel(2));
+    QCursor::setPos(panel(2)->mapToGlobal(QPoint(-50, -50)));
+    Q_EMIT child<QMenu>(m_page.get(), "FonctionMenu")->aboutToHide();
+    QTRY_VERIFY(!panel(2)->isHovered());
+
+    auto *tree = m_page->findChild<BlockTree *>();
+    QTreeWidgetItem *normal = tree->topLevelItem(1);
+    QTreeWidgetItem *nested = normal->child(0);
+    QVERIFY(!normal->icon(0).isNull());
+    QCOMPARE(tree->visualItemRect(nested).left(), tree->visualItemRect(normal).left() + tree->indentation());
+    QMimeData data;
+    data.setData(FunctionPanelMimeType, QByteArrayLiteral("Fonction_0"));
+    const QPoint over = tree->visualItemRect(nested).center();
+    QDragEnterEvent start(over, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &start);
+    QVERIFY(start.isAccepted());
+    QDragMoveEvent move(over, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &move);
+    QCOMPARE(tree->dropTarget(), nested);
+    QVERIFY(nested->background(0).style() != Qt::NoBrush);
+    QDragLeaveEvent away;
+    QApplication::sendEvent(tree->viewport(), &away);
+    QVERIFY(!tree->dropTarget());
+    QCOMPARE(nested->background(0).style(), Qt::NoBrush);
+
+    auto *button = child<QToolButton>(m_page.get(), "STMenuButton");
+    const QPoint place = button->mapTo(m_page.get(), QPoint(0, 0));
+    description::renameTrialType(shell::currentDocument().root(), trialType(),
+                                 QStringLiteral("Une séquence type au nom vraiment très long"), m_directory->path());
+    m_page->refreshOnShow();
+    QApplication::processEvents();
+    QCOMPARE(button->mapTo(m_page.get(), QPoint(0, 0)), place);
 }
 
 void DescriptFrameTest::treeMenuStatesAndTheDefinitionDialog()

@@ -332,15 +332,19 @@ private Q_SLOTS:
         QCOMPARE(column(curves, 1), (QStringList{"s", "B2_X"}));
         QCOMPARE(column(curves, 2), (QStringList{"temps", "temps"}));
 
-        // Editing refuses an empty ordinate as adding does.
+        // Editing refuses an empty ordinate as adding does, and says why.
         clickRow(graphs, 0);
         answerNextDialog<execoptions::CurveDialog>([](execoptions::CurveDialog *dialog) {
             auto *ordinate = dialog->findChild<QComboBox *>(QStringLiteral("OrdinateCombo"));
             QCOMPARE(ordinate->currentText(), QStringLiteral("a"));
             ordinate->setCurrentIndex(-1);
         });
+        prompts.messages.clear();
         doubleClickRow(curves, 0);
         QCOMPARE(column(curves, 1), QStringList{"a"});
+        QCOMPARE(prompts.messages,
+                 QStringList{"La courbe n'a pas de canal en ordonnée : elle n'a pas été enregistrée. Seuls les "
+                             "canaux visualisés qu'aucune autre courbe n'utilise sont proposés."});
 
         clickRow(curves, 0);
         child<QPushButton>("DeleteCurveButton")->click();

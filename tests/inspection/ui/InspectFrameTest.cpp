@@ -128,6 +128,33 @@ private Q_SLOTS:
         QCOMPARE(m_page->selectedEntryIndex(), -1);
     }
 
+    // Files written while the page was away (by the executor, by
+    // "example-data") are there when it is shown again, and when the same
+    // entry is chosen again; ticked files keep their charts, a file gone
+    // takes its chart away.
+    void theFolderIsReadAgainWhenShownAndWhenTheEntryIsChosenAgain()
+    {
+        tick("EAN1_S1_E1.sau");
+        tick("EAN2_S1_E1.sau");
+        write("SUJ1/EAN1_S2_E1.sau", {1});
+        m_page->refreshOnShow();
+        QVERIFY(m_page->fileList()->files().contains("EAN1_S2_E1.sau"));
+        QCOMPARE(m_page->charts().size(), 2);
+        QCOMPARE(m_page->fileList()->tickedFiles(), (QStringList{"EAN1_S1_E1.sau", "EAN2_S1_E1.sau"}));
+
+        QVERIFY(QFile::remove(m_manips + "SUJ1/EAN2_S1_E1.sau"));
+        write("SUJ1/EAN1_S2_E2.sau", {2});
+        auto *entries = test::child<QComboBox>(m_page.get(), "SujetCB");
+        Q_EMIT entries->activated(0); // the list's own signal when the user picks the same entry
+        QCOMPARE(m_page->fileList()->files(), (QStringList{"EAN10_S1_E1.sau", "EAN1_S1_E1.sau", "EAN1_S1_E2.sau",
+                                                           "EAN1_S2_E1.sau", "EAN1_S2_E2.sau", "X_S1_E1.sau"}));
+        QCOMPARE(m_page->charts().size(), 1);
+        QCOMPARE(m_page->fileList()->tickedFiles(), QStringList{"EAN1_S1_E1.sau"});
+        // The kept item still owns its curve: unticking it removes the chart.
+        item("EAN1_S1_E1.sau")->setCheckState(Qt::Unchecked);
+        QVERIFY(m_page->charts().isEmpty());
+    }
+
     void tickingShowsAFileAndUntickingRemovesIt()
     {
         QSignalSpy status(&pages::ProgramEvents::instance(), &pages::ProgramEvents::statusMessage);

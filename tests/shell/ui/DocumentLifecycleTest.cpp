@@ -3,6 +3,7 @@
 #include "Workspace.h"
 #include "support/Unprivileged.h"
 
+#include "pages/CommandGuard.h"
 #include "pages/TrialTypeChecklist.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void missingRecentFileOnlyTellsSo();
     void openAndClosedStates();
     void statusBarTellsWhatWasJustDone();
+    void aFailureStaysInRedUntilTheNextSuccess();
     void toolBarShowsTheCommandCaptions();
     void quittingAsksAboutAModifiedDocument();
     void unreadableConfigurationStartsOnDefaultsAndSaysWhy();
@@ -371,6 +373,27 @@ void DocumentLifecycleTest::statusBarTellsWhatWasJustDone()
     QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Protocole fermé"));
     action(form, "NouveauAction")->trigger();
     QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Nouveau protocole créé à partir du modèle"));
+}
+
+void DocumentLifecycleTest::aFailureStaysInRedUntilTheNextSuccess()
+{
+    test::Workspace workspace;
+    TTaviForm form;
+    QVERIFY(form.openDocument(workspace.example()));
+    const auto fail = [] { throw tavilo::Error(QStringLiteral("Rien ne va\ndu tout")); };
+    QStatusBar *bar = form.statusBar();
+    const QColor normal = bar->palette().color(QPalette::WindowText);
+
+    QVERIFY(!runCommand(&form, fail));
+    QCOMPARE(bar->currentMessage(), QStringLiteral("Erreur : Rien ne va"));
+    QCOMPARE(bar->palette().color(QPalette::WindowText), QColor(Qt::red));
+    // A command that fails inside a command that ends is still a failure.
+    QVERIFY(runCommand(&form, [&] { runCommand(&form, fail); }));
+    QCOMPARE(bar->currentMessage(), QStringLiteral("Erreur : Rien ne va"));
+
+    QVERIFY(runCommand(&form, [] {}));
+    QVERIFY(bar->currentMessage().isEmpty());
+    QCOMPARE(bar->palette().color(QPalette::WindowText), normal);
 }
 
 void DocumentLifecycleTest::toolBarShowsTheCommandCaptions()

@@ -10,10 +10,12 @@
 #include "shell/ui/UTavilo.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableWidget>
 
 using namespace tavilo;
 using namespace tavilo::pages;
@@ -84,6 +86,8 @@ class WindowSizeTest : public QObject
 private Q_SLOTS:
     void everyPageFitsASmallScreen_data();
     void everyPageFitsASmallScreen();
+    void executionOptionsGridsFitTheSmallScreen_data();
+    void executionOptionsGridsFitTheSmallScreen();
     void helpPanelTakesItsWidthFromThePages();
     void savedSizeHoldsAfterADocumentIsOpened();
 };
@@ -131,6 +135,38 @@ void WindowSizeTest::everyPageFitsASmallScreen()
         QVERIFY2(form.minimumSizeHint().width() <= kSmallScreen.width()
                      && form.minimumSizeHint().height() <= kSmallScreen.height(),
                  qPrintable(QString::fromUtf8(shown.name) + QStringLiteral(": minimum ") + sizeText(form.minimumSizeHint())));
+    }
+}
+
+void WindowSizeTest::executionOptionsGridsFitTheSmallScreen_data()
+{
+    everyPageFitsASmallScreen_data();
+}
+
+// The graph grid shows every column without sideways scrolling, and the
+// channel grid, stacked under the options when the help panel is open,
+// shows its rows without a scroll of its own inside the page's.
+void WindowSizeTest::executionOptionsGridsFitTheSmallScreen()
+{
+    QFETCH(bool, help);
+    test::Workspace workspace;
+    TTaviForm form;
+    form.resize(kSmallScreen);
+    form.show();
+    QVERIFY(form.openDocument(workspace.example()));
+    if (help)
+        form.showHelpPage(HelpIndex);
+    form.goToPage(PageArea::ExecutionOptionsPage, -1);
+    auto *trialTypes = form.findChild<QComboBox *>(QStringLiteral("TrialTypeCombo"));
+    for (int i = 0; i < trialTypes->count(); ++i) {
+        trialTypes->setCurrentIndex(i);
+        settle();
+        auto *graphs = form.findChild<QTableWidget *>(QStringLiteral("GraphGrid"));
+        auto *channels = form.findChild<QTableWidget *>(QStringLiteral("ChannelGrid"));
+        QVERIFY(graphs->rowCount() > 0 && channels->rowCount() > 0);
+        QCOMPARE(graphs->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(channels->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(channels->verticalScrollBar()->maximum(), 0);
     }
 }
 

@@ -170,6 +170,16 @@ private Q_SLOTS:
         type(QStringLiteral("Position"), QString());
         QCOMPARE(values->text(QStringLiteral("Position")), QStringLiteral("0.0"));
         QVERIFY(!values->hasFocus());
+
+        // A value in its longest shortest form is shown whole, even with the
+        // page at its narrowest.
+        values->setValue(QStringLiteral("Consigne"), -2.44929359829471e-16);
+        const QString shown = values->text(QStringLiteral("Consigne"));
+        QCOMPARE(shown, QStringLiteral("-2.44929359829471E-16"));
+        m_frame->resize(m_frame->minimumSizeHint());
+        QApplication::processEvents();
+        QVERIFY2(values->columnWidth(1) >= values->fontMetrics().horizontalAdvance(shown) + 8,
+                 qPrintable(QString::number(values->columnWidth(1))));
     }
 
     void failedCompilationShowsTheErrorState()

@@ -8,22 +8,26 @@
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
 #include "shell/Configuration.h"
+#include "pages/Placement.h"
 #include "stimuli/StimuliClass.h"
 #include "stimuli/ui/EditStimulusFunction.h"
 #include "stimuli/ui/ShapeDialog.h"
 #include "stimuli/ui/StimuliForm.h"
+#include "stimuli/ui/StimulusChart.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <cmath>
+#include <sstream>
 
 using namespace tavilo;
 using namespace tavilo::stimuli;
@@ -183,6 +187,56 @@ private Q_SLOTS:
         QCOMPARE(function().DUREE(), 500.0);
         QCOMPARE(function().FICHIER(), QStringLiteral("a.dat"));
         QCOMPARE(function().SORTIE().Count(), 1);
+    }
+
+    // A file whose channels and duration are not the function's: the
+    // editor shows the file, and closing it without applying anything
+    // leaves the function byte for byte as it was.
+    void openingAndClosingChangesNothing()
+    {
+        writeSet(QStringLiteral("a.dat"), {"Lent", "Led"}, 300);
+        std::ostringstream before;
+        function().dom().print(before);
+        m_protocol->setModified(false);
+        bool shown = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *editor = qobject_cast<TStimuliForm *>(QApplication::activeModalWidget());
+            QVERIFY(editor);
+            QCOMPARE(listed(child<QListWidget>(editor, "UsedList")), (QStringList{"Lent", "Led"}));
+            QCOMPARE(child<QLineEdit>(editor, "DurationEdit")->text(), QStringLiteral("300"));
+            shown = true;
+            editor->close();
+        });
+        QVERIFY(!editStimulusFunction(nullptr, function(), m_configuration, documentPath()));
+        QVERIFY(shown);
+        std::ostringstream after;
+        function().dom().print(after);
+        QCOMPARE(after.str(), before.str());
+        QVERIFY(!m_protocol->isModified());
+        QVERIFY(m_prompts->questions.isEmpty());
+    }
+
+    // The shape dialog opens beside the chart it draws on, so that what
+    // "Appliquer" does can be seen.
+    void shapeDialogOpensBesideTheChart()
+    {
+        writeSet(QStringLiteral("a.dat"), {"Consigne"}, 100);
+        auto editor = openEditor();
+        editor->move(0, 0);
+        QApplication::processEvents();
+        select(child<QListWidget>(editor.get(), "UsedList"), {"Consigne"});
+        child<QAction>(editor.get(), "ApplCsteAction")->trigger();
+        TShapeDialog *dialog = editor->shapeDialog();
+        QVERIFY(dialog->isVisible());
+        const QWidget *chart = editor->findChild<TStimulusChart *>();
+        const QRect drawn(chart->mapToGlobal(QPoint(0, 0)), chart->size());
+        // The test screen has no room beside the chart: the dialog goes
+        // against the edge on the side with the most room, as little over
+        // the chart as it can.
+        QCOMPARE(dialog->frameGeometry().topLeft(),
+                 pages::positionBeside(dialog->frameGeometry().size(), drawn, chart->screen()->availableGeometry()));
+        const QRect covered = dialog->frameGeometry().intersected(drawn);
+        QVERIFY(covered.width() * covered.height() < drawn.width() * drawn.height() / 2);
     }
 
     // One selected channel is the shape dialog's target and gives it the

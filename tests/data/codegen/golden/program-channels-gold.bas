@@ -10,7 +10,6 @@
 ' Optimize_Level                 = 1
 ' Info_Last_Save                 = PC  PC\anonymous
 '<Header End>
-
 #INCLUDE $RACINE/Fonctions/Inf/TAVILIB.INC
 #include adwpdio.inc
 
